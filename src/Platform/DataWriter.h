@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Platform/OutputStream.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+// Buffered big-endian writer over an output stream, with UTF-16 big-endian text. Written values
+// stay in the writer until StoreAsync hands them to the stream.
+class DataWriter {
+public:
+    explicit DataWriter(std::shared_ptr<OutputStream> stream);
+    DataWriter(const DataWriter &) = delete;
+    DataWriter &operator=(const DataWriter &) = delete;
+
+    void WriteByte(uint8_t value);
+    void WriteUInt16(uint16_t value);
+    void WriteInt16(int16_t value) { WriteUInt16(uint16_t(value)); }
+    void WriteUInt32(uint32_t value);
+    void WriteInt32(int32_t value) { WriteUInt32(uint32_t(value)); }
+    void WriteUInt64(uint64_t value);
+    void WriteInt64(int64_t value) { WriteUInt64(uint64_t(value)); }
+    void WriteBytes(const QByteArray &value);
+    // Writes the text's code units, nothing else; gives the byte count written.
+    uint32_t WriteString(const QString &value);
+
+    // Blocks until the stream has taken every written byte; gives the count stored.
+    uint32_t StoreAsync();
+    // Blocks until the stream has passed the stored bytes on; gives whether it did.
+    bool FlushAsync();
+
+    // Closes the underlying stream; unstored bytes are dropped. Idempotent.
+    void Close();
+
+private:
+    void checkOpen() const;
+
+    std::shared_ptr<OutputStream> m_stream;
+    std::vector<uint8_t> m_buf;
+    bool m_closed = false;
+};
+
+} // namespace Platform

@@ -1,0 +1,152 @@
+#include "Platform/Errors.h"
+#include "Platform/StreamSocket.h"
+
+#include <QtTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using Platform::StreamSocket;
+
+namespace {
+
+// A loopback listener on a free port, for the TCP connect tests.
+struct Listener {
+    int fd = -1;
+    uint16_t port = 0;
+    Listener() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::listen(fd, 4);
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
+        port = ntohs(a.sin_port);
+    }
+    ~Listener() { ::close(fd); }
+};
+
+} // namespace
+
+class StreamSocketTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pairCarriesBytesBothWays() {
+        auto [a, b] = StreamSocket::CreatePair();
+        const uint8_t out[] = {1, 2, 3};
+        a->Send(out, 3);
+        uint8_t in[8];
+        QCOMPARE(b->Receive(in, sizeof in), size_t(3));
+        QCOMPARE(in[2], uint8_t(3));
+        b->OutputStream()->Write(out, 2);
+        QCOMPARE(a->InputStream()->Read(in, sizeof in), size_t(2));
+        QCOMPARE(a->RemoteHostName(), QString());
+    }
+
+    void largeSendArrivesWhole() {
+        auto [a, b] = StreamSocket::CreatePair();
+        QByteArray data(4 * 1024 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < data.size(); ++i)
+            data[i] = char(i * 7);
+        QByteArray got;
+        std::thread reader([&, b = b] {
+            uint8_t buf[65536];
+            size_t n;
+            while (got.size() < data.size() && (n = b->Receive(buf, sizeof buf)) > 0)
+                got.append(reinterpret_cast<char *>(buf), qsizetype(n));
+        });
+        a->Send(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+        reader.join();
+        QVERIFY(got == data);
+    }
+
+    void closeWakesBlockedReader() {
+        auto [a, b] = StreamSocket::CreatePair();
+        size_t result = 99;
+        std::thread reader([&, a = a] {
+            uint8_t buf[4];
+            result = a->Receive(buf, sizeof buf);
+        });
+        QTest::qWait(50);
+        a->Close();
+        reader.join();
+        QCOMPARE(result, size_t(0));
+        QVERIFY(a->IsClosed());
+        uint8_t x = 0;
+        QVERIFY_THROWS_EXCEPTION(Platform::IOException, a->Send(&x, 1));
+        a->Close(); // idempotent
+    }
+
+    void endOfStreamWhenPeerCloses() {
+        auto [a, b] = StreamSocket::CreatePair();
+        b->Close();
+        uint8_t buf[4];
+        QCOMPARE(a->Receive(buf, sizeof buf), size_t(0));
+    }
+
+    void writeToDroppedLinkRaisesWithoutSigpipe() {
+        auto [a, b] = StreamSocket::CreatePair();
+        b.reset(); // the far end is gone
+        QByteArray data(256 * 1024, 'x');
+        bool raised = false;
+        try {
+            a->Send(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+        } catch (const Platform::IOException &e) {
+            raised = true;
+            QVERIFY(e.message().startsWith(QStringLiteral("StreamSocket::Send - ")));
+        }
+        QVERIFY(raised); // and the process is still alive: no SIGPIPE
+    }
+
+    void tcpConnectTakesRemoteNamesAndNoDelay() {
+        Listener l;
+        auto s = StreamSocket::ConnectTcp(QStringLiteral("127.0.0.1"), l.port);
+        int peer = ::accept(l.fd, nullptr, nullptr);
+        QVERIFY(peer >= 0);
+        QCOMPARE(s->RemoteHostName(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(s->RemoteServiceName(), QString::number(l.port));
+        int v = 0;
+        socklen_t len = sizeof v;
+        ::getsockopt(s->Descriptor(), IPPROTO_TCP, TCP_NODELAY, &v, &len);
+        QVERIFY(v != 0);
+        const char msg[] = "hi";
+        QCOMPARE(::send(peer, msg, 2, 0), ssize_t(2));
+        uint8_t buf[4];
+        QCOMPARE(s->Receive(buf, sizeof buf), size_t(2));
+        ::close(peer);
+        QCOMPARE(s->Receive(buf, sizeof buf), size_t(0));
+    }
+
+    void adoptedDescriptorKnowsItsPeer() {
+        Listener l;
+        auto s = StreamSocket::ConnectTcp(QStringLiteral("localhost"), l.port);
+        auto accepted = StreamSocket::Adopt(::accept(l.fd, nullptr, nullptr));
+        QCOMPARE(accepted->RemoteHostName().isEmpty(), false);
+        const uint8_t x = 42;
+        accepted->Send(&x, 1);
+        uint8_t y = 0;
+        QCOMPARE(s->Receive(&y, 1), size_t(1));
+        QCOMPARE(y, uint8_t(42));
+    }
+
+    void tcpConnectRefused() {
+        uint16_t port;
+        {
+            Listener l;
+            port = l.port;
+        }
+        QVERIFY_THROWS_EXCEPTION(Platform::IOException, StreamSocket::ConnectTcp(QStringLiteral("127.0.0.1"), port));
+    }
+
+    void rfcommRefusesMalformedAddress() {
+        QVERIFY_THROWS_EXCEPTION(Platform::ArgumentException, StreamSocket::ConnectRfcomm(QStringLiteral("not-an-address"), 1));
+    }
+};
+
+QTEST_GUILESS_MAIN(StreamSocketTest)
+#include "StreamSocket_test.moc"
