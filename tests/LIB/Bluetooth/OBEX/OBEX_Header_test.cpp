@@ -1,11 +1,13 @@
 #include "LIB/Bluetooth/OBEX/OBEX_Header.h"
 #include "Platform/Errors.h"
 #include "support/ByteBuffers.h"
+#include "support/ErrorText.h"
 
 #include <QtTest>
 
 using Corvane::LIB::Bluetooth::OBEX::OBEX_Header;
 using TestSupport::bytesWritten;
+using TestSupport::messageOf;
 using TestSupport::readerOf;
 
 Q_DECLARE_METATYPE(OBEX_Header)
@@ -22,16 +24,6 @@ OBEX_Header readOne(const QByteArray &hex) {
     const QByteArray bytes = QByteArray::fromHex(hex);
     dr->LoadAsync(uint32_t(bytes.size()));
     return OBEX_Header::read(*dr);
-}
-
-template <typename E, typename F>
-QString messageOf(F &&f) {
-    try {
-        f();
-    } catch (const E &e) {
-        return e.message();
-    }
-    return QStringLiteral("(no error)");
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "LIB/Bluetooth/OBEX/OBEX_Packet.h"
 #include "Platform/Errors.h"
 #include "support/ByteBuffers.h"
+#include "support/ErrorText.h"
 
 #include <QtTest>
 
 using namespace Corvane::LIB::Bluetooth::OBEX;
 using TestSupport::bytesWritten;
+using TestSupport::messageOf;
 using TestSupport::readerOf;
 
 namespace {
@@ -18,16 +20,6 @@ const Platform::CancellationToken none;
 
 QByteArray wire(const OBEX_Packet &p) {
     return bytesWritten([&](Platform::DataWriter &dw) { QVERIFY(p.write(dw, none)); });
-}
-
-template <typename E, typename F>
-QString messageOf(F &&f) {
-    try {
-        f();
-    } catch (const E &e) {
-        return e.message();
-    }
-    return QStringLiteral("(no error)");
 }
 
 } // namespace
