@@ -1,0 +1,44 @@
+#pragma once
+
+#include "LIB/Bluetooth/OBEX/OBEX_Packet.h"
+#include "LIB/Bluetooth/OBEX/OBEX_Session.h"
+
+#include <optional>
+
+namespace Corvane::LIB::Bluetooth::OBEX {
+
+// The client side of an OBEX session: one operation per request, each writing one request packet
+// and reading one response packet while it blocks its caller. It keeps the Connection ID the peer
+// gave and puts it first where a request needs it; response codes are judged by the caller, except
+// the CONNECT fields. The token is passed down but not observed: a sent request waits for its answer.
+class OBEX_SessionClient : public OBEX_Session {
+public:
+    using OBEX_Session::OBEX_Session;
+
+    // The maximum offered is kept within 255..65535 whatever the caller asks.
+    std::shared_ptr<OBEX_Packet> connect(const Platform::CancellationToken &canc, uint16_t maxReceiveBufferSize,
+                                         const OBEX_HeaderList &headers = {});
+    std::shared_ptr<OBEX_Packet> disconnect(const Platform::CancellationToken &canc, const OBEX_HeaderList &headers = {});
+    std::shared_ptr<OBEX_Packet> get(const Platform::CancellationToken &canc, bool first, const OBEX_HeaderList &headers = {});
+    std::shared_ptr<OBEX_Packet> put(const Platform::CancellationToken &canc, bool first, bool last,
+                                     const OBEX_HeaderList &headers = {});
+    std::shared_ptr<OBEX_Packet> setpath(const Platform::CancellationToken &canc, bool backup_level, bool dont_create,
+                                         const OBEX_HeaderList &headers = {});
+    std::shared_ptr<OBEX_Packet> abort(const Platform::CancellationToken &canc, const OBEX_HeaderList &headers = {});
+
+    // The Connection ID header the peer gave in its CONNECT response, if any.
+    const std::optional<OBEX_Header> &connectionId() const noexcept { return cid; }
+
+private:
+    void initialChecks(bool mustBeConnected, const char *operation) const;
+    std::shared_ptr<OBEX_Packet> initRequest(uint8_t opcode, std::shared_ptr<OBEX_Extra> extra, const OBEX_HeaderList &headers,
+                                             bool withConnectionId) const;
+    void writeRequest(const OBEX_Packet &packet, const Platform::CancellationToken &canc, const char *operation);
+    std::shared_ptr<OBEX_Packet> exchange(const Platform::CancellationToken &canc, const char *operation, uint8_t opcode,
+                                          std::shared_ptr<OBEX_Extra> extra, const OBEX_HeaderList &headers, bool withConnectionId);
+    QString prefix(const char *operation) const;
+
+    std::optional<OBEX_Header> cid;
+};
+
+} // namespace Corvane::LIB::Bluetooth::OBEX
