@@ -262,6 +262,9 @@ private Q_SLOTS:
         QCOMPARE(s.op(Obex::Put, {name(QStringLiteral("f.txt")), body({})}).opcode, Obex::Continue);
         s.peer.failNext(Obex::InternalServerError, Obex::Put);
         QCOMPARE(s.send(Obex::Put, {}, {body("abc")}).opcode, Obex::InternalServerError);
+        // The error ended the upload: the late final packet belongs to no operation and commits nothing.
+        QCOMPARE(s.send(Obex::PutFinal, {}, {endOfBody("def")}).opcode, Obex::ServiceUnavailable);
+        QVERIFY(!QFileInfo::exists(QDir(mode->root()).filePath(QStringLiteral("f.txt"))));
     }
 
     void phoneBookListingAfterSetpath() {

@@ -21,6 +21,9 @@ public:
     // A new transport connection starts: forget the session state of the last one.
     virtual void connectionOpened(const ObexPeerSession &session) {}
     virtual ObexResponse answer(const ObexRequest &request, const ObexPeerSession &session) = 0;
+    // The peer answered this request itself (failNext, the script or the handler), so the mode
+    // can keep its session state true to what the client saw.
+    virtual void answeredElsewhere(const ObexRequest &request, const ObexResponse &response) {}
 };
 
 } // namespace TestSupport

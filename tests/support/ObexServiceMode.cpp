@@ -107,6 +107,14 @@ ObexResponse ObexServiceMode::answer(const ObexRequest &request, const ObexPeerS
     }
 }
 
+void ObexServiceMode::answeredElsewhere(const ObexRequest &, const ObexResponse &response) {
+    if (response.hangUp || response.sendOnly >= 0 ||
+        (response.code != Obex::Continue && response.code != Obex::Success)) {
+        m_get.reset();
+        m_put.reset(); // the object is never committed
+    }
+}
+
 ObexResponse ObexServiceMode::nextGetChunk(quint16 clientMaxPacket) {
     QList<ObexHeader> headers;
     if (!m_getHeadersSent)

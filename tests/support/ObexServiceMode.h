@@ -35,6 +35,8 @@ public:
 
     void connectionOpened(const ObexPeerSession &session) override;
     ObexResponse answer(const ObexRequest &request, const ObexPeerSession &session) override;
+    // An error the peer sent in the mode's place ends the running GET or PUT, as it would here.
+    void answeredElsewhere(const ObexRequest &request, const ObexResponse &response) override;
 
     // Names that never reach a path: empty, ".", "..", or holding "/", "\" or NUL.
     static bool isSafeName(const QString &name);

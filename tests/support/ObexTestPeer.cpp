@@ -310,6 +310,7 @@ void ObexTestPeer::serve(int fd) {
 ObexResponse ObexTestPeer::decide(const ObexRequest &request, const ObexPeerSession &session, bool *closeNow) {
     Handler handler;
     std::shared_ptr<ObexPeerMode> mode;
+    std::optional<ObexResponse> answer;
     {
         std::lock_guard lock(m_mutex);
         if (m_closeCountdown == 0) {
@@ -319,24 +320,26 @@ ObexResponse ObexTestPeer::decide(const ObexRequest &request, const ObexPeerSess
         }
         if (m_closeCountdown > 0)
             --m_closeCountdown;
+        handler = m_handler;
+        mode = m_mode;
         if (m_failNext && (!m_failNext->second || *m_failNext->second == request.opcode())) {
             const quint8 code = m_failNext->first;
             m_failNext.reset();
-            return request.opcode() == Obex::Connect ? ObexResponse::connect(code, session.serverMaxPacket)
-                                                     : ObexResponse::make(code);
-        }
-        if (!m_script.empty()) {
-            ObexResponse next = m_script.front();
+            answer = request.opcode() == Obex::Connect ? ObexResponse::connect(code, session.serverMaxPacket)
+                                                       : ObexResponse::make(code);
+        } else if (!m_script.empty()) {
+            answer = m_script.front();
             m_script.pop_front();
-            return next;
         }
-        handler = m_handler;
-        mode = m_mode;
     }
     // The handler and the mode run unlocked, so they may call the peer's accessors.
-    if (handler)
-        if (std::optional<ObexResponse> answer = handler(request, session))
-            return *answer;
+    if (!answer && handler)
+        answer = handler(request, session);
+    if (answer) {
+        if (mode)
+            mode->answeredElsewhere(request, *answer);
+        return *answer;
+    }
     if (mode)
         return mode->answer(request, session);
     switch (request.opcode()) {

@@ -39,6 +39,7 @@ public:
     // Script.
     void enqueue(const ObexResponse &response);
     void setHandler(Handler handler);
+    // Set the mode before the client connects: it is told of each new connection as it starts.
     void setMode(std::shared_ptr<ObexPeerMode> mode);
     void setMaxPacket(quint16 maxPacket);      // offered by modes and the default CONNECT answer
     void setConnectionId(quint32 connectionId); // given by modes on a directed CONNECT
