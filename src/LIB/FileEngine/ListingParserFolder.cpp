@@ -1,0 +1,128 @@
+#include "LIB/FileEngine/ListingParserFolder.h"
+
+#include "LIB/Bluetooth/OBEX/OBEX_Utily.h"
+#include "LIB/FileEngine/FileItem.h"
+
+#include <QLocale>
+
+#include <limits>
+
+namespace Corvane::LIB::FileEngine {
+
+namespace {
+
+using Bluetooth::OBEX::OBEX_Utily;
+
+// The white space an integer may carry around it: tab to carriage return, and space.
+bool isNumberWhite(QChar c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+bool isContentTrim(QChar c) {
+    return c == u' ' || c == u'\r' || c == u'\n';
+}
+
+// Only space, carriage return and line feed are trimmed: tabs around other text stay in it.
+QString trimContent(const QString &text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isContentTrim(text[begin]))
+        ++begin;
+    while (end > begin && isContentTrim(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool isWhiteSpaceOnly(const QString &text) {
+    for (QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+} // namespace
+
+int64_t ListingParserFolder::parseSize(QStringView value) {
+    qsizetype begin = 0;
+    qsizetype end = value.size();
+    while (begin < end && isNumberWhite(value[begin]))
+        ++begin;
+    while (end > begin && isNumberWhite(value[end - 1]))
+        --end;
+    QStringView digits = value.sliced(begin, end - begin);
+    bool negative = false;
+    if (!digits.isEmpty() && (digits[0] == u'+' || digits[0] == u'-')) {
+        negative = digits[0] == u'-';
+        digits = digits.sliced(1);
+    } else if (!digits.isEmpty() && !digits[0].isDigit()) {
+        // The current locale's own signs, where it spells them differently.
+        const QLocale locale;
+        if (const QString minus = locale.negativeSign(); digits.startsWith(minus)) {
+            negative = true;
+            digits = digits.sliced(minus.size());
+        } else if (const QString plus = locale.positiveSign(); digits.startsWith(plus)) {
+            digits = digits.sliced(plus.size());
+        }
+    }
+    if (digits.isEmpty())
+        return 0;
+    // Accumulated as a negative number, so that the most negative value parses too.
+    constexpr int64_t min = std::numeric_limits<int64_t>::min();
+    int64_t result = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        const int digit = c.unicode() - u'0';
+        if (result < (min + digit) / 10)
+            return 0;
+        result = result * 10 - digit;
+    }
+    if (!negative) {
+        if (result == min)
+            return 0;
+        result = -result;
+    }
+    return result;
+}
+
+ItemInfo ListingParserFolder::parseEntry(ListingReader &xml, bool is_path) {
+    std::optional<QString> name;
+    std::optional<QString> perm;
+    std::optional<QString> text;
+    int64_t size = -1;
+    QDateTime date = FileItem::MinimumDate();
+    for (const QXmlStreamAttribute &attribute : xml.xml().attributes()) {
+        const QStringView attr = attribute.qualifiedName();
+        if (attr == ATTR_NAME)
+            name = attribute.value().toString();
+        else if (attr == ATTR_PERM)
+            perm = attribute.value().toString();
+        else if (attr == ATTR_SIZE)
+            size = parseSize(attribute.value());
+        else if (attr == ATTR_DATE)
+            OBEX_Utily::stringToTime(attribute.value().toString(), date);
+    }
+    // A self-closing element reads as an empty content here.
+    if (std::optional<QString> content = xml.readElementContent()) {
+        QString trimmed = trimContent(*content);
+        if (!isWhiteSpaceOnly(trimmed))
+            text = std::move(trimmed);
+    }
+    return ItemInfo(is_path, std::move(text), std::move(name), size, std::move(date), std::move(perm));
+}
+
+FileListingPtr ListingParserFolder::parseListing(const Platform::CancellationToken &canc,
+                                                 const ListingReader::ItemFactory &createFileItem,
+                                                 const Path &dst_path, Platform::ByteStream &input) {
+    return ListingReader::parse(canc, input, dst_path, createFileItem,
+                                [](ListingReader &xml) -> std::optional<ItemInfo> {
+                                    const QStringView tag = xml.xml().qualifiedName();
+                                    if (tag == TAG_FILE)
+                                        return parseEntry(xml, false);
+                                    if (tag == TAG_FOLDER)
+                                        return parseEntry(xml, true);
+                                    return std::nullopt;
+                                });
+}
+
+} // namespace Corvane::LIB::FileEngine
