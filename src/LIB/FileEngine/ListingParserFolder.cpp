@@ -22,18 +22,16 @@ bool isContentTrim(QChar c) {
     return c == u' ' || c == u'\r' || c == u'\n';
 }
 
-// Only space, carriage return and line feed are trimmed: tabs around other text stay in it.
-QString trimContent(const QString &text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isContentTrim(text[begin]))
-        ++begin;
-    while (end > begin && isContentTrim(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+template <typename Trimmed>
+QStringView trim(QStringView text, Trimmed trimmed) {
+    while (!text.isEmpty() && trimmed(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && trimmed(text.back()))
+        text.chop(1);
+    return text;
 }
 
-bool isWhiteSpaceOnly(const QString &text) {
+bool isWhiteSpaceOnly(QStringView text) {
     for (QChar c : text)
         if (!c.isSpace())
             return false;
@@ -43,13 +41,7 @@ bool isWhiteSpaceOnly(const QString &text) {
 } // namespace
 
 int64_t ListingParserFolder::parseSize(QStringView value) {
-    qsizetype begin = 0;
-    qsizetype end = value.size();
-    while (begin < end && isNumberWhite(value[begin]))
-        ++begin;
-    while (end > begin && isNumberWhite(value[end - 1]))
-        --end;
-    QStringView digits = value.sliced(begin, end - begin);
+    QStringView digits = trim(value, isNumberWhite);
     bool negative = false;
     if (!digits.isEmpty() && (digits[0] == u'+' || digits[0] == u'-')) {
         negative = digits[0] == u'-';
@@ -104,9 +96,10 @@ ItemInfo ListingParserFolder::parseEntry(ListingReader &xml, bool is_path) {
     }
     // A self-closing element reads as an empty content here.
     if (std::optional<QString> content = xml.readElementContent()) {
-        QString trimmed = trimContent(*content);
+        // Only space, carriage return and line feed are trimmed: tabs around other text stay in it.
+        const QStringView trimmed = trim(*content, isContentTrim);
         if (!isWhiteSpaceOnly(trimmed))
-            text = std::move(trimmed);
+            text = trimmed.toString();
     }
     return ItemInfo(is_path, std::move(text), std::move(name), size, std::move(date), std::move(perm));
 }

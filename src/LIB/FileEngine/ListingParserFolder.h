@@ -4,8 +4,6 @@
 
 #include <QStringView>
 
-#include <concepts>
-
 namespace Corvane::LIB::FileEngine {
 
 // Reads the OBEX folder-listing object of a Folder Browsing server into items: one per "file" and
@@ -17,15 +15,9 @@ public:
     // source is the folder being listed; each entry becomes source.createFileItem(info, dst_path).
     // Null when canc is already cancelled; the entries read so far when it is cancelled meanwhile. A
     // document that is not well-formed or ends early raises a format error. input is read, not closed.
-    template <typename Source>
-        requires requires(Source &s, const ItemInfo &info, const Path &path) {
-            { s.createFileItem(info, path) } -> std::convertible_to<FileItemPtr>;
-        }
-    static FileListingPtr parseListing(const Platform::CancellationToken &canc, Source &source, const Path &dst_path,
-                                       Platform::ByteStream &input) {
-        return parseListing(
-            canc, [&source](const ItemInfo &info, const Path &path) { return source.createFileItem(info, path); },
-            dst_path, input);
+    static FileListingPtr parseListing(const Platform::CancellationToken &canc, ItemSource auto &source,
+                                       const Path &dst_path, Platform::ByteStream &input) {
+        return parseListing(canc, ListingReader::factoryOf(source), dst_path, input);
     }
     static FileListingPtr parseListing(const Platform::CancellationToken &canc,
                                        const ListingReader::ItemFactory &createFileItem, const Path &dst_path,

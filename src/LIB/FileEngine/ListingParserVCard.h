@@ -4,8 +4,6 @@
 
 #include <QStringView>
 
-#include <concepts>
-
 namespace Corvane::LIB::FileEngine {
 
 // Reads the vCard-listing object of a Phone Book Access server into items: one per "card" element, in
@@ -17,15 +15,9 @@ public:
     static inline const QString EXTENSION = QStringLiteral(".vcf");
 
     // As ListingParserFolder::parseListing, for a vCard listing.
-    template <typename Source>
-        requires requires(Source &s, const ItemInfo &info, const Path &path) {
-            { s.createFileItem(info, path) } -> std::convertible_to<FileItemPtr>;
-        }
-    static FileListingPtr parseListing(const Platform::CancellationToken &canc, Source &source, const Path &dst_path,
-                                       Platform::ByteStream &input) {
-        return parseListing(
-            canc, [&source](const ItemInfo &info, const Path &path) { return source.createFileItem(info, path); },
-            dst_path, input);
+    static FileListingPtr parseListing(const Platform::CancellationToken &canc, ItemSource auto &source,
+                                       const Path &dst_path, Platform::ByteStream &input) {
+        return parseListing(canc, ListingReader::factoryOf(source), dst_path, input);
     }
     static FileListingPtr parseListing(const Platform::CancellationToken &canc,
                                        const ListingReader::ItemFactory &createFileItem, const Path &dst_path,

@@ -9,10 +9,17 @@
 #include <QByteArray>
 #include <QXmlStreamReader>
 
+#include <concepts>
 #include <functional>
 #include <optional>
 
 namespace Corvane::LIB::FileEngine {
+
+// The folder being listed, which makes the item for each entry.
+template <typename Source>
+concept ItemSource = requires(Source &source, const ItemInfo &info, const Path &path) {
+    { source.createFileItem(info, path) } -> std::convertible_to<FileItemPtr>;
+};
 
 // The XML pull reader of the listing parsers. A listing object arrives from the device in many
 // packets: the reader pulls the stream chunk by chunk and feeds the XML reader whenever it runs out of
@@ -25,6 +32,10 @@ public:
     using ItemFactory = std::function<FileItemPtr(const ItemInfo &info, const Path &path)>;
     // Given the reader standing on an element start: the entry it describes, or none.
     using EntryParser = std::function<std::optional<ItemInfo>(ListingReader &xml)>;
+
+    static ItemFactory factoryOf(ItemSource auto &source) {
+        return [&source](const ItemInfo &info, const Path &path) { return source.createFileItem(info, path); };
+    }
 
     explicit ListingReader(Platform::ByteStream &input);
     ListingReader(const ListingReader &) = delete;
