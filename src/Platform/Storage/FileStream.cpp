@@ -1,0 +1,106 @@
+#include "Platform/Storage/FileStream.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "Platform/Errors.h"
+#include "Platform/Storage/Posix.h"
+#include "Platform/Storage/StreamArguments.h"
+
+namespace Platform::Storage {
+
+std::shared_ptr<FileStream> FileStream::Open(const QString &path, FileAccessMode mode) {
+    const bool writable = mode == FileAccessMode::ReadWrite;
+    int fd = Posix::OpenRegular(path, writable ? O_RDWR : O_RDONLY, "StorageFile::Open");
+    return std::make_shared<FileStream>(fd, path, writable);
+}
+
+FileStream::FileStream(int fd, QString path, bool writable) : m_fd(fd), m_path(std::move(path)), m_writable(writable) {}
+
+FileStream::~FileStream() {
+    swallow([this] { Dispose(); });
+}
+
+void FileStream::checkOpen() const { StreamArguments::CheckOpen(m_fd >= 0); }
+
+int64_t FileStream::Length() const {
+    checkOpen();
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        Posix::Raise("FileStream::Length", QStringLiteral("Cannot read the size of"), m_path, errno);
+    return st.st_size;
+}
+
+int64_t FileStream::Position() const {
+    checkOpen();
+    off_t at = ::lseek(m_fd, 0, SEEK_CUR);
+    if (at < 0)
+        Posix::Raise("FileStream::Position", QStringLiteral("Cannot seek in"), m_path, errno);
+    return at;
+}
+
+void FileStream::SetPosition(int64_t value) { Seek(value, Begin); }
+
+int64_t FileStream::Seek(int64_t offset, int origin) {
+    checkOpen();
+    int whence = origin == Begin ? SEEK_SET : origin == Current ? SEEK_CUR : origin == End ? SEEK_END : -1;
+    if (whence < 0)
+        throw ArgumentOutOfRangeException(QStringLiteral("origin is not a seek origin."));
+    off_t at = ::lseek(m_fd, off_t(offset), whence);
+    if (at < 0)
+        Posix::Raise("FileStream::Seek", QStringLiteral("Cannot seek in"), m_path, errno);
+    return at;
+}
+
+void FileStream::SetLength(int64_t value) {
+    checkOpen();
+    if (!m_writable)
+        throw NotImplementedException(QStringLiteral("The stream is read-only."));
+    if (value < 0)
+        throw ArgumentOutOfRangeException(QStringLiteral("value is negative."));
+    if (::ftruncate(m_fd, off_t(value)) != 0)
+        Posix::Raise("FileStream::SetLength", QStringLiteral("Cannot resize"), m_path, errno);
+}
+
+int FileStream::Read(QByteArray *buffer, int offset, int count) {
+    StreamArguments::Check(buffer, offset, count);
+    checkOpen();
+    if (count == 0)
+        return 0;
+    for (;;) {
+        ssize_t n = ::read(m_fd, buffer->data() + offset, size_t(count));
+        if (n >= 0)
+            return int(n);
+        if (errno != EINTR)
+            Posix::Raise("FileStream::Read", QStringLiteral("Cannot read"), m_path, errno);
+    }
+}
+
+void FileStream::Write(const QByteArray *buffer, int offset, int count) {
+    StreamArguments::Check(buffer, offset, count);
+    checkOpen();
+    if (!m_writable)
+        throw NotImplementedException(QStringLiteral("The stream is read-only."));
+    Posix::WriteAll(m_fd, buffer->constData() + offset, count, m_path, "FileStream::Write");
+}
+
+void FileStream::Flush() {
+    // Every Write goes straight to the file; nothing is held back here.
+    checkOpen();
+}
+
+void FileStream::Dispose() {
+    if (m_fd < 0)
+        return;
+    int fd = m_fd;
+    m_fd = -1;
+    ::close(fd);
+    if (m_writable && IsAbandoned())
+        ::unlink(QFile::encodeName(m_path).constData());
+}
+
+} // namespace Platform::Storage

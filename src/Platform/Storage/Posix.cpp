@@ -1,0 +1,251 @@
+#include "Platform/Storage/Posix.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include "Platform/Errors.h"
+
+namespace Platform::Storage {
+
+namespace {
+
+QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
+
+// A readable form of a refused name: NUL and other control characters made visible.
+QString visibleName(const QString &name) {
+    QString shown;
+    for (QChar c : name) {
+        if (c.unicode() < 0x20)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+    int release() {
+        int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+void removeEntry(int parent, const QByteArray &name, const QString &path, const CancellationToken &canc,
+                 const char *where) {
+    canc.ThrowIfCancellationRequested();
+    struct stat st;
+    if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        Posix::Raise(where, QStringLiteral("Cannot delete"), path, errno);
+    if (!S_ISDIR(st.st_mode)) {
+        if (::unlinkat(parent, name.constData(), 0) != 0)
+            Posix::Raise(where, QStringLiteral("Cannot delete"), path, errno);
+        return;
+    }
+    int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        Posix::Raise(where, QStringLiteral("Cannot open folder"), path, errno);
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        int error = errno;
+        ::close(fd);
+        Posix::Raise(where, QStringLiteral("Cannot open folder"), path, error);
+    }
+    // Names first, then removal: removing while reading may skip entries.
+    QList<QByteArray> names;
+    errno = 0;
+    while (dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    }
+    try {
+        for (const QByteArray &child : names)
+            removeEntry(::dirfd(dir), child, path + QLatin1Char('/') + QFile::decodeName(child), canc, where);
+    } catch (...) {
+        ::closedir(dir);
+        throw;
+    }
+    ::closedir(dir);
+    if (::unlinkat(parent, name.constData(), AT_REMOVEDIR) != 0)
+        Posix::Raise(where, QStringLiteral("Cannot delete"), path, errno);
+}
+
+} // namespace
+
+bool Posix::IsValidName(const QString &name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+void Posix::CheckName(const QString &name, const char *where) {
+    if (!IsValidName(name))
+        throw ArgumentException(QStringLiteral("%1 - \"%2\" is not a valid name for a file or folder.")
+                                    .arg(QLatin1String(where), visibleName(name)));
+}
+
+QString Posix::ChildPath(const QString &folder, const QString &name) {
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QString Posix::FileName(const QString &path) {
+    if (path == QLatin1String("/"))
+        return path;
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString Posix::ParentPath(const QString &path) {
+    qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return QStringLiteral("/");
+    return path.left(slash);
+}
+
+void Posix::Raise(const char *where, const QString &what, const QString &path, int error) {
+    if (error == ECANCELED)
+        throw OperationCanceledException(QStringLiteral("The operation was canceled."));
+    throw IOException(QStringLiteral("%1 - %2 \"%3\": %4.")
+                          .arg(QLatin1String(where), what, path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+int Posix::OpenRegular(const QString &path, int flags, const char *where) {
+    const QByteArray name = encoded(path);
+    struct stat st;
+    // Looked at before opening: opening a device node may act on the device, a FIFO may block.
+    if (::stat(name.constData(), &st) != 0)
+        Raise(where, QStringLiteral("Cannot open"), path, errno);
+    if (!S_ISREG(st.st_mode))
+        throw IOException(QStringLiteral("%1 - Cannot open \"%2\": it is not a regular file.")
+                              .arg(QLatin1String(where), path));
+    Fd fd(::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        Raise(where, QStringLiteral("Cannot open"), path, errno);
+    // The entry may have been swapped between the look and the open.
+    if (::fstat(fd.get(), &st) != 0)
+        Raise(where, QStringLiteral("Cannot open"), path, errno);
+    if (!S_ISREG(st.st_mode))
+        throw IOException(QStringLiteral("%1 - Cannot open \"%2\": it is not a regular file.")
+                              .arg(QLatin1String(where), path));
+    int fl = ::fcntl(fd.get(), F_GETFL);
+    if (fl >= 0)
+        ::fcntl(fd.get(), F_SETFL, fl & ~O_NONBLOCK);
+    return fd.release();
+}
+
+QByteArray Posix::ReadRegularFile(const QString &path, const char *where) {
+    Fd fd(OpenRegular(path, O_RDONLY, where));
+    QByteArray data;
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Raise(where, QStringLiteral("Cannot read"), path, errno);
+        }
+        if (n == 0)
+            break;
+        data.append(chunk, n);
+    }
+    return data;
+}
+
+void Posix::WriteAll(int fd, const char *data, qint64 size, const QString &path, const char *where) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Raise(where, QStringLiteral("Cannot write"), path, errno);
+        }
+        data += n;
+        size -= n;
+    }
+}
+
+QString Posix::TemporaryName(const QString &name) {
+    return QStringLiteral(".%1.%2.tmp")
+        .arg(name.left(64))
+        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+void Posix::WriteAtomically(const QString &folder, const QString &name, const QByteArray &data, bool replace,
+                            const char *where) {
+    CheckName(name, where);
+    const QString target = ChildPath(folder, name);
+    QString temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = ChildPath(folder, TemporaryName(name));
+        fd = ::open(encoded(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 16))
+            Raise(where, QStringLiteral("Cannot create"), target, errno);
+    }
+    try {
+        Fd guard(fd);
+        WriteAll(fd, data.constData(), data.size(), target, where);
+        if (::fsync(fd) != 0)
+            Raise(where, QStringLiteral("Cannot write"), target, errno);
+        if (replace) {
+            if (::rename(encoded(temporary).constData(), encoded(target).constData()) != 0)
+                Raise(where, QStringLiteral("Cannot replace"), target, errno);
+        } else {
+            RenameNoReplace(temporary, target, where);
+        }
+    } catch (...) {
+        ::unlink(encoded(temporary).constData());
+        throw;
+    }
+}
+
+void Posix::RenameNoReplace(const QString &from, const QString &to, const char *where) {
+    const QByteArray src = encoded(from), dst = encoded(to);
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    int error = errno;
+    if (error != EINVAL && error != ENOSYS)
+        Raise(where, QStringLiteral("Cannot rename to"), to, error);
+    // A file system without the flag: a hard link never replaces either; a folder falls back
+    // to a look before the rename.
+    struct stat st;
+    if (::lstat(src.constData(), &st) != 0)
+        Raise(where, QStringLiteral("Cannot rename"), from, errno);
+    if (!S_ISDIR(st.st_mode) && ::link(src.constData(), dst.constData()) == 0) {
+        ::unlink(src.constData());
+        return;
+    }
+    if (::lstat(dst.constData(), &st) == 0)
+        Raise(where, QStringLiteral("Cannot rename to"), to, EEXIST);
+    if (::rename(src.constData(), dst.constData()) != 0)
+        Raise(where, QStringLiteral("Cannot rename to"), to, errno);
+}
+
+void Posix::RemoveTree(const QString &path, const CancellationToken &canc, const char *where) {
+    Fd parent(::open(encoded(ParentPath(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (parent.get() < 0)
+        Raise(where, QStringLiteral("Cannot delete"), path, errno);
+    removeEntry(parent.get(), encoded(FileName(path)), path, canc, where);
+}
+
+} // namespace Platform::Storage

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "Platform/CancellationToken.h"
+
+namespace Platform::Storage {
+
+// The POSIX ground the storage and contact classes stand on. Every failure is raised as an
+// IOException whose message begins with the caller's "Class::operation" and carries the
+// system's text; names are refused with an ArgumentException before they can become a path.
+class Posix {
+public:
+    // Refuses a name that is empty, ".", ".." or holds "/" or NUL: such a name would address
+    // something other than one entry of the folder (a name from a device or a contact card is
+    // outside input).
+    static void CheckName(const QString &name, const char *where);
+    static bool IsValidName(const QString &name);
+
+    static QString ChildPath(const QString &folder, const QString &name);
+    static QString FileName(const QString &path);
+    static QString ParentPath(const QString &path);
+
+    [[noreturn]] static void Raise(const char *where, const QString &what, const QString &path, int error);
+
+    // Opens an existing regular file (flags O_RDONLY or O_RDWR). Anything else (a folder, a FIFO,
+    // a device node, a socket) is refused at once instead of blocking or acting on the device.
+    static int OpenRegular(const QString &path, int flags, const char *where);
+    static QByteArray ReadRegularFile(const QString &path, const char *where);
+    static void WriteAll(int fd, const char *data, qint64 size, const QString &path, const char *where);
+
+    // Writes data to a hidden temporary file beside name in folder and renames it into place, so
+    // readers see the old or the new content, never a part. Without replace an existing entry of
+    // that name makes it fail and stay as it was.
+    static void WriteAtomically(const QString &folder, const QString &name, const QByteArray &data, bool replace,
+                                const char *where);
+
+    // Renames within the file system and never replaces the target.
+    static void RenameNoReplace(const QString &from, const QString &to, const char *where);
+
+    // Removes a file, a link or a whole folder tree for good. Links are removed, never followed.
+    static void RemoveTree(const QString &path, const CancellationToken &canc, const char *where);
+
+    // The hidden name of a temporary sibling (never ends in an extension a reader looks for).
+    static QString TemporaryName(const QString &name);
+};
+
+} // namespace Platform::Storage

@@ -1,0 +1,33 @@
+#include "Platform/Storage/StorageFile.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "Platform/Storage/FileStream.h"
+#include "Platform/Storage/Posix.h"
+
+namespace Platform::Storage {
+
+StorageFile::StorageFile(QString path, QString root) : StorageItem(std::move(path), std::move(root)) {}
+
+std::shared_ptr<StorageFile> StorageFile::GetFileFromPath(const QString &path, const CancellationToken &canc) {
+    static const char where[] = "StorageFile::GetFileFromPath";
+    canc.ThrowIfCancellationRequested();
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    struct stat st;
+    if (::lstat(QFile::encodeName(clean).constData(), &st) != 0)
+        Posix::Raise(where, QStringLiteral("Cannot find file"), clean, errno);
+    if (S_ISDIR(st.st_mode))
+        Posix::Raise(where, QStringLiteral("Cannot find file"), clean, EISDIR);
+    return std::make_shared<StorageFile>(clean, clean);
+}
+
+std::shared_ptr<FileStream> StorageFile::Open(FileAccessMode mode, const CancellationToken &canc) {
+    canc.ThrowIfCancellationRequested();
+    return FileStream::Open(Path(), mode);
+}
+
+} // namespace Platform::Storage

@@ -1,0 +1,218 @@
+#include "Platform/Storage/StorageFolder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "Platform/Errors.h"
+#include "Platform/Storage/KnownFolders.h"
+#include "Platform/Storage/Posix.h"
+#include "Platform/Storage/StorageFile.h"
+#include "Platform/Storage/StorageFileQueryResult.h"
+
+namespace Platform::Storage {
+
+namespace {
+
+// "name (2).ext" for the n-th try; a leading dot starts no extension (".profile (2)").
+QString uniqueName(const QString &name, int n) {
+    if (n == 1)
+        return name;
+    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return QStringLiteral("%1 (%2)").arg(name).arg(n);
+    return QStringLiteral("%1 (%2)%3").arg(name.left(dot)).arg(n).arg(name.mid(dot));
+}
+
+constexpr int kUniqueTries = 10000;
+
+} // namespace
+
+StorageFolder::StorageFolder(QString path, QString root, bool removable)
+    : StorageItem(std::move(path), std::move(root)), m_removable(removable) {}
+
+std::shared_ptr<StorageFolder> StorageFolder::GetFolderFromPath(const QString &path, const CancellationToken &canc) {
+    static const char where[] = "StorageFolder::GetFolderFromPath";
+    canc.ThrowIfCancellationRequested();
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    struct stat st;
+    if (::stat(QFile::encodeName(clean).constData(), &st) != 0)
+        Posix::Raise(where, QStringLiteral("Cannot open folder"), clean, errno);
+    if (!S_ISDIR(st.st_mode))
+        Posix::Raise(where, QStringLiteral("Cannot open folder"), clean, ENOTDIR);
+    return std::make_shared<StorageFolder>(clean, clean);
+}
+
+std::shared_ptr<StorageFolder> StorageFolder::FromPath(const QString &path, const QString &root) {
+    return std::make_shared<StorageFolder>(path, root);
+}
+
+std::shared_ptr<StorageFolder> StorageFolder::RemovableDevices() {
+    return std::make_shared<StorageFolder>(QString(), QString(), true);
+}
+
+QString StorageFolder::Name() const {
+    if (m_removable)
+        return QStringLiteral("Removable Devices");
+    return StorageItem::Name();
+}
+
+std::shared_ptr<StorageFile> StorageFolder::CreateFile(const QString &name, CreationCollisionOption option,
+                                                       const CancellationToken &canc) {
+    static const char where[] = "StorageFolder::CreateFile";
+    canc.ThrowIfCancellationRequested();
+    Posix::CheckName(name, where);
+    checkReal(where);
+    const QString folder = Path();
+    if (option == CreationCollisionOption::ReplaceExisting) {
+        Posix::WriteAtomically(folder, name, QByteArray(), true, where);
+        return std::make_shared<StorageFile>(Posix::ChildPath(folder, name), RootPath());
+    }
+    const int tries = option == CreationCollisionOption::GenerateUniqueName ? kUniqueTries : 1;
+    for (int n = 1;; ++n) {
+        const QString path = Posix::ChildPath(folder, uniqueName(name, n));
+        int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return std::make_shared<StorageFile>(path, RootPath());
+        }
+        if (errno != EEXIST || n >= tries)
+            Posix::Raise(where, QStringLiteral("Cannot create"), path, errno);
+        canc.ThrowIfCancellationRequested();
+    }
+}
+
+std::shared_ptr<StorageFolder> StorageFolder::CreateFolder(const QString &name, CreationCollisionOption option,
+                                                           const CancellationToken &canc) {
+    static const char where[] = "StorageFolder::CreateFolder";
+    canc.ThrowIfCancellationRequested();
+    Posix::CheckName(name, where);
+    checkReal(where);
+    if (option == CreationCollisionOption::ReplaceExisting)
+        throw ArgumentException(QStringLiteral("%1 - A folder is never replaced.").arg(QLatin1String(where)));
+    const QString folder = Path();
+    const int tries = option == CreationCollisionOption::GenerateUniqueName ? kUniqueTries : 1;
+    for (int n = 1;; ++n) {
+        const QString path = Posix::ChildPath(folder, uniqueName(name, n));
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+            return std::make_shared<StorageFolder>(path, RootPath());
+        if (errno != EEXIST || n >= tries)
+            Posix::Raise(where, QStringLiteral("Cannot create folder"), path, errno);
+        canc.ThrowIfCancellationRequested();
+    }
+}
+
+std::shared_ptr<StorageFile> StorageFolder::GetFile(const QString &name, const CancellationToken &canc) {
+    static const char where[] = "StorageFolder::GetFile";
+    canc.ThrowIfCancellationRequested();
+    Posix::CheckName(name, where);
+    checkReal(where);
+    const QString path = Posix::ChildPath(Path(), name);
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        Posix::Raise(where, QStringLiteral("Cannot find file"), path, errno);
+    if (S_ISDIR(st.st_mode))
+        Posix::Raise(where, QStringLiteral("Cannot find file"), path, EISDIR);
+    return std::make_shared<StorageFile>(path, RootPath());
+}
+
+std::shared_ptr<StorageItem> StorageFolder::GetItem(const QString &name, const CancellationToken &canc) {
+    static const char where[] = "StorageFolder::GetItem";
+    canc.ThrowIfCancellationRequested();
+    Posix::CheckName(name, where);
+    checkReal(where);
+    const QString path = Posix::ChildPath(Path(), name);
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        Posix::Raise(where, QStringLiteral("Cannot find"), path, errno);
+    return child({name, S_ISDIR(st.st_mode)});
+}
+
+std::shared_ptr<StorageItem> StorageFolder::child(const Entry &entry) const {
+    const QString path = Posix::ChildPath(Path(), entry.name);
+    if (entry.folder)
+        return std::make_shared<StorageFolder>(path, RootPath());
+    return std::make_shared<StorageFile>(path, RootPath());
+}
+
+std::vector<StorageFolder::Entry> StorageFolder::snapshot() const {
+    static const char where[] = "StorageFolder::GetItems";
+    std::vector<Entry> entries;
+    const QString path = Path();
+    DIR *dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        Posix::Raise(where, QStringLiteral("Cannot list"), path, errno);
+    while (dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        bool folder = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            folder = ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.push_back({QFile::decodeName(e->d_name), folder});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        int c = a.name.compare(b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return entries;
+}
+
+std::vector<std::shared_ptr<StorageItem>> StorageFolder::GetItems(uint32_t start, uint32_t count,
+                                                                  const CancellationToken &canc) {
+    canc.ThrowIfCancellationRequested();
+    std::lock_guard guard(m_pageLock);
+    if (start == 0 || m_pages.empty()) {
+        m_pages.clear();
+        if (m_removable) {
+            for (const QString &volume : KnownFolders::RemovableVolumePaths())
+                m_pages.push_back(std::make_shared<StorageFolder>(volume, volume));
+        } else {
+            for (const Entry &entry : snapshot())
+                m_pages.push_back(child(entry));
+        }
+    }
+    std::vector<std::shared_ptr<StorageItem>> page;
+    for (uint64_t i = start; i < m_pages.size() && i < uint64_t(start) + count; ++i)
+        page.push_back(m_pages[i]);
+    return page;
+}
+
+bool StorageFolder::AreQueryOptionsSupported(const QueryOptions &) const { return !m_removable; }
+
+bool StorageFolder::IsCommonFileQuerySupported(CommonFileQuery) const { return !m_removable; }
+
+std::shared_ptr<StorageFileQueryResult> StorageFolder::CreateFileQueryWithOptions(const QueryOptions &options) {
+    checkReal("StorageFolder::CreateFileQueryWithOptions");
+    return std::make_shared<StorageFileQueryResult>(Path(), RootPath(), options.FolderDepth == FolderDepth::Deep);
+}
+
+std::shared_ptr<StorageFileQueryResult> StorageFolder::CreateFileQuery(CommonFileQuery query) {
+    checkReal("StorageFolder::CreateFileQuery");
+    // Like the platform's common queries, ordering by name walks the whole tree.
+    return std::make_shared<StorageFileQueryResult>(Path(), RootPath(), query == CommonFileQuery::OrderByName);
+}
+
+uint32_t StorageFolder::Attributes() const {
+    if (m_removable)
+        return Directory;
+    return StorageItem::Attributes();
+}
+
+BasicProperties StorageFolder::GetBasicProperties(const CancellationToken &canc) const {
+    canc.ThrowIfCancellationRequested();
+    if (m_removable)
+        return {};
+    return StorageItem::GetBasicProperties(canc);
+}
+
+} // namespace Platform::Storage

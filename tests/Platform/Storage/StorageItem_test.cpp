@@ -1,0 +1,153 @@
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Platform/Errors.h"
+#include "Platform/Storage/StorageFile.h"
+#include "Platform/Storage/StorageFolder.h"
+#include "support/TempHome.h"
+
+using namespace Platform;
+using namespace Platform::Storage;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// trash-list of Debian's trash-cli, run against the temporary home.
+QString trashList(const QString &home) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("trash-list"), {});
+    if (!process.waitForFinished(20000))
+        return QStringLiteral("<trash-list did not finish>");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class StorageItemTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Testing::TempHome> home;
+    QString root;
+    std::shared_ptr<StorageFolder> folder;
+
+private Q_SLOTS:
+    void initTestCase() { home = std::make_unique<Testing::TempHome>(); }
+    void init() {
+        static int n = 0;
+        root = home->makeFolder(QStringLiteral("case%1").arg(++n));
+        folder = StorageFolder::GetFolderFromPath(root);
+    }
+
+    void readOnlyFromTheModeBits_data() {
+        QTest::addColumn<bool>("isFolder");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("file 0444") << false << 0444 << true;
+        QTest::newRow("file 0400") << false << 0400 << true;
+        QTest::newRow("file 0644") << false << 0644 << false;
+        QTest::newRow("file 0464") << false << 0464 << false;
+        QTest::newRow("folder 0555") << true << 0555 << true;
+        QTest::newRow("folder 0755") << true << 0755 << false;
+    }
+    void readOnlyFromTheModeBits() {
+        QFETCH(bool, isFolder);
+        QFETCH(int, mode);
+        QFETCH(bool, readOnly);
+        const QString path = root + QStringLiteral("/item");
+        if (isFolder)
+            QDir(root).mkdir(QStringLiteral("item"));
+        else
+            writeFile(path, "x");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        // These tests run as root, who may write anyway: the attribute is the file's own.
+        if (::geteuid() == 0)
+            QCOMPARE(::access(QFile::encodeName(path).constData(), W_OK), 0);
+        auto item = folder->GetItem(QStringLiteral("item"));
+        QCOMPARE(bool(item->Attributes() & ReadOnly), readOnly);
+        QCOMPARE(bool(item->Attributes() & Directory), isFolder);
+        ::chmod(QFile::encodeName(path).constData(), 0755);
+    }
+
+    void deleteGoesToTheTrash() {
+        writeFile(root + QStringLiteral("/gone.txt"), "bye");
+        QDir(root).mkpath(QStringLiteral("tree/inner"));
+        writeFile(root + QStringLiteral("/tree/inner/deep.txt"), "deep");
+        folder->GetFile(QStringLiteral("gone.txt"))->Delete();
+        folder->GetItem(QStringLiteral("tree"))->Delete();
+        QVERIFY(!QFile::exists(root + QStringLiteral("/gone.txt")));
+        QVERIFY(!QFile::exists(root + QStringLiteral("/tree")));
+        const QString listed = trashList(home->path());
+        QVERIFY2(listed.contains(root + QStringLiteral("/gone.txt")), qPrintable(listed));
+        QVERIFY2(listed.contains(root + QStringLiteral("/tree")), qPrintable(listed));
+        QVERIFY(QFile::exists(home->dataHome() + QStringLiteral("/Trash/files/tree/inner/deep.txt")));
+    }
+
+    void deleteNeverFollowsLinks() {
+        const QString outside = home->makeFolder(QStringLiteral("outside%1").arg(root.right(1)));
+        writeFile(outside + QStringLiteral("/precious.txt"), "keep");
+        QVERIFY(QFile::link(outside, root + QStringLiteral("/link")));
+        folder->GetItem(QStringLiteral("link"))->Delete();
+        QVERIFY(!QFileInfo(root + QStringLiteral("/link")).isSymLink());
+        QVERIFY(QFile::exists(outside + QStringLiteral("/precious.txt")));
+        // A permanent delete of a tree removes a link inside it, never what it points to.
+        QDir(root).mkpath(QStringLiteral("tree/sub"));
+        writeFile(root + QStringLiteral("/tree/sub/own.txt"), "own");
+        QVERIFY(QFile::link(outside, root + QStringLiteral("/tree/sub/link")));
+        QVERIFY(QFile::link(root + QStringLiteral("/tree"), root + QStringLiteral("/tree/sub/loop")));
+        folder->GetItem(QStringLiteral("tree"))->Delete(StorageDeleteOption::PermanentDelete);
+        QVERIFY(!QFileInfo::exists(root + QStringLiteral("/tree")));
+        QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList{QStringLiteral("precious.txt")});
+        QVERIFY(!trashList(home->path()).contains(root + QStringLiteral("/tree")));
+    }
+
+    void deleteWithoutTrashIsPermanent() {
+        // A read-only trash cannot take the file: it is deleted for good.
+        const QString trash = home->dataHome() + QStringLiteral("/Trash");
+        QDir().mkpath(trash + QStringLiteral("/files"));
+        QDir().mkpath(trash + QStringLiteral("/info"));
+        writeFile(root + QStringLiteral("/blocked.txt"), "x");
+        ::chmod(QFile::encodeName(trash).constData(), 0500);
+        ::chmod(QFile::encodeName(trash + QStringLiteral("/info")).constData(), 0500);
+        const bool rootUser = ::geteuid() == 0;
+        if (!rootUser) {
+            folder->GetFile(QStringLiteral("blocked.txt"))->Delete();
+            QVERIFY(!QFile::exists(root + QStringLiteral("/blocked.txt")));
+        }
+        ::chmod(QFile::encodeName(trash + QStringLiteral("/info")).constData(), 0755);
+        ::chmod(QFile::encodeName(trash).constData(), 0755);
+        if (rootUser) {
+            // Root writes through any mode bits; a trash that is a plain file cannot be had instead.
+            const QString other = home->makeFolder(QStringLiteral("nohome"));
+            const QByteArray saved = qgetenv("XDG_DATA_HOME");
+            writeFile(other + QStringLiteral("/Trash"), "not a folder");
+            qputenv("XDG_DATA_HOME", QFile::encodeName(other));
+            folder->GetFile(QStringLiteral("blocked.txt"))->Delete();
+            qputenv("XDG_DATA_HOME", saved);
+            QVERIFY(!QFile::exists(root + QStringLiteral("/blocked.txt")));
+        }
+        QVERIFY_THROWS_EXCEPTION(IOException, StorageFile(root + QStringLiteral("/none"), root).Delete());
+    }
+
+    void cancelledDeleteTouchesNothing() {
+        writeFile(root + QStringLiteral("/stay.txt"), "x");
+        CancellationTokenSource source;
+        source.Cancel();
+        QVERIFY_THROWS_EXCEPTION(OperationCanceledException,
+                                 folder->GetFile(QStringLiteral("stay.txt"))->Delete(StorageDeleteOption::Default,
+                                                                                     source.Token()));
+        QVERIFY(QFile::exists(root + QStringLiteral("/stay.txt")));
+    }
+};
+
+QTEST_GUILESS_MAIN(StorageItemTest)
+#include "StorageItem_test.moc"
