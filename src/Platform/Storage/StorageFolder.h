@@ -5,12 +5,11 @@
 #include <vector>
 #include <QString>
 
+#include "Platform/Storage/StorageFile.h"
+#include "Platform/Storage/StorageFileQueryResult.h"
 #include "Platform/Storage/StorageItem.h"
 
 namespace Platform::Storage {
-
-class StorageFile;
-class StorageFileQueryResult;
 
 class StorageFolder : public StorageItem {
 public:
