@@ -27,9 +27,16 @@ QList<Line> physicalLines(const QByteArray &data) {
     return lines;
 }
 
+// A line that begins or ends a card. A line with leading blanks continues a folded line instead.
 bool isMarker(const QByteArray &data, const Line &line, const char *marker) {
-    QByteArray text = data.mid(line.begin, line.content).trimmed();
+    QByteArray text = data.mid(line.begin, line.content);
+    while (!text.isEmpty() && (text.back() == ' ' || text.back() == '\t'))
+        text.chop(1);
     return text.compare(marker, Qt::CaseInsensitive) == 0;
+}
+
+bool isCardMarker(const QByteArray &data, const Line &line) {
+    return isMarker(data, line, "BEGIN:VCARD") || isMarker(data, line, "END:VCARD");
 }
 
 // The index of the first ':' outside double quotes (parameter values of 3.0 may be quoted).
@@ -204,7 +211,8 @@ QList<VCardReader::Property> VCardReader::Properties(const QByteArray &card) {
     bool softBreak = false; // the last line was QUOTED-PRINTABLE and ended in "="
     for (const Line &line : lines) {
         QByteArray text = card.mid(line.begin, line.content);
-        if (!logical.isEmpty() && softBreak) {
+        // A soft break never swallows the line that ends or begins a card.
+        if (!logical.isEmpty() && softBreak && !isCardMarker(card, line)) {
             logical.last().text.chop(1);
             logical.last().text.append(text);
             logical.last().end = line.next;

@@ -52,6 +52,8 @@ private Q_SLOTS:
         QTest::newRow("embedded agent card is not the card")
             << card("2.1", "AGENT:\r\nBEGIN:VCARD\r\nVERSION:2.1\r\nFN:Agent Smith\r\nEND:VCARD\r\nN:Owner;Olga;;;\r\n")
             << QStringLiteral("Olga Owner");
+        QTest::newRow("soft break before END") << card("2.1", "FN;ENCODING=QUOTED-PRINTABLE:Soft=\r\n")
+                                               << QStringLiteral("Soft");
         QTest::newRow("first FN wins") << card("3.0", "FN:First\r\nFN:Second\r\n") << QStringLiteral("First");
     }
     void displayName() {
@@ -85,6 +87,10 @@ private Q_SLOTS:
         QVERIFY(renamed.contains("N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;J=FCrgen;;;\r\n"));
         QVERIFY(!renamed.contains("Stra"));
         QVERIFY(renamed.startsWith("BEGIN:VCARD\r\nVERSION:2.1\r\n"));
+        // A quoted-printable line ending in a soft break keeps the card's end where it is.
+        const QByteArray soft = card("2.1", "FN;ENCODING=QUOTED-PRINTABLE:Soft=\r\n");
+        QCOMPARE(VCardReader::Split(VCardWriter::WithDisplayName(soft, QStringLiteral("Hard"))).size(), 1);
+        QCOMPARE(VCardReader::Split(" BEGIN:VCARD\r\nFN:x\r\n END:VCARD\r\n").size(), 0);
         const QByteArray lf = "BEGIN:VCARD\nVERSION:3.0\nTEL:1\nEND:VCARD\n";
         const QByteArray added = VCardWriter::WithDisplayName(lf, QStringLiteral("New, Name"));
         QCOMPARE(added, QByteArray("BEGIN:VCARD\nVERSION:3.0\nFN:New\\, Name\nTEL:1\nEND:VCARD\n"));
