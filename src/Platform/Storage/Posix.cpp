@@ -241,6 +241,31 @@ void Posix::RenameNoReplace(const QString &from, const QString &to, const char *
         Raise(where, QStringLiteral("Cannot rename to"), to, errno);
 }
 
+QList<Posix::Entry> Posix::ReadFolder(const QString &path, bool noFollow, const char *where) {
+    int fd = ::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
+    if (fd < 0)
+        Raise(where, QStringLiteral("Cannot list"), path, errno);
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        int error = errno;
+        ::close(fd);
+        Raise(where, QStringLiteral("Cannot list"), path, error);
+    }
+    QList<Entry> entries;
+    while (dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        bool folder = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            folder = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.append({QFile::decodeName(e->d_name), folder});
+    }
+    ::closedir(dir);
+    return entries;
+}
+
 void Posix::RemoveTree(const QString &path, const CancellationToken &canc, const char *where) {
     Fd parent(::open(encoded(ParentPath(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (parent.get() < 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include "Platform/CancellationToken.h"
@@ -38,6 +39,14 @@ public:
 
     // Renames within the file system and never replaces the target.
     static void RenameNoReplace(const QString &from, const QString &to, const char *where);
+
+    struct Entry {
+        QString name;
+        bool folder; // a real folder; a link to one is not
+    };
+    // The entries of a folder (without "." and ".."), read at once. With noFollow the folder
+    // itself must not be reached through a link either.
+    static QList<Entry> ReadFolder(const QString &path, bool noFollow, const char *where);
 
     // Removes a file, a link or a whole folder tree for good. Links are removed, never followed.
     static void RemoveTree(const QString &path, const CancellationToken &canc, const char *where);

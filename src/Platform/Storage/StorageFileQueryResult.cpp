@@ -1,14 +1,6 @@
 #include "Platform/Storage/StorageFileQueryResult.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
 
 #include "Platform/Errors.h"
 #include "Platform/Storage/Posix.h"
@@ -21,33 +13,15 @@ StorageFileQueryResult::StorageFileQueryResult(QString folder, QString root, boo
 
 void StorageFileQueryResult::walk(const QString &folder, const CancellationToken &canc) {
     canc.ThrowIfCancellationRequested();
-    // O_NOFOLLOW: the tree's own folders only; the query's folder itself may be reached by a link.
-    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (folder == m_folder ? 0 : O_NOFOLLOW);
-    int fd = ::open(QFile::encodeName(folder).constData(), flags);
-    if (fd < 0)
-        Posix::Raise("StorageFileQueryResult::GetFiles", QStringLiteral("Cannot list"), folder, errno);
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        int error = errno;
-        ::close(fd);
-        Posix::Raise("StorageFileQueryResult::GetFiles", QStringLiteral("Cannot list"), folder, error);
-    }
+    // The tree's own folders only; the query's folder itself may be reached by a link.
     QStringList folders;
-    while (dirent *e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-            continue;
-        bool isFolder = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN) {
-            struct stat st;
-            isFolder = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
-        const QString path = Posix::ChildPath(folder, QFile::decodeName(e->d_name));
-        if (isFolder)
+    for (const Posix::Entry &entry : Posix::ReadFolder(folder, folder != m_folder, "StorageFileQueryResult::GetFiles")) {
+        const QString path = Posix::ChildPath(folder, entry.name);
+        if (entry.folder)
             folders.append(path);
         else
             m_files.push_back(std::make_shared<StorageFile>(path, m_root));
     }
-    ::closedir(dir);
     if (!m_deep)
         return;
     for (const QString &sub : folders) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,17 +108,10 @@ std::shared_ptr<StorageFolder> StorageFolder::CreateFolder(const QString &name, 
 }
 
 std::shared_ptr<StorageFile> StorageFolder::GetFile(const QString &name, const CancellationToken &canc) {
-    static const char where[] = "StorageFolder::GetFile";
-    canc.ThrowIfCancellationRequested();
-    Posix::CheckName(name, where);
-    checkReal(where);
-    const QString path = Posix::ChildPath(Path(), name);
-    struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        Posix::Raise(where, QStringLiteral("Cannot find file"), path, errno);
-    if (S_ISDIR(st.st_mode))
-        Posix::Raise(where, QStringLiteral("Cannot find file"), path, EISDIR);
-    return std::make_shared<StorageFile>(path, RootPath());
+    auto item = GetItem(name, canc);
+    if (item->IsFolder())
+        Posix::Raise("StorageFolder::GetFile", QStringLiteral("Cannot find file"), item->Path(), EISDIR);
+    return std::static_pointer_cast<StorageFile>(item);
 }
 
 std::shared_ptr<StorageItem> StorageFolder::GetItem(const QString &name, const CancellationToken &canc) {
@@ -143,23 +134,9 @@ std::shared_ptr<StorageItem> StorageFolder::child(const Entry &entry) const {
 }
 
 std::vector<StorageFolder::Entry> StorageFolder::snapshot() const {
-    static const char where[] = "StorageFolder::GetItems";
     std::vector<Entry> entries;
-    const QString path = Path();
-    DIR *dir = ::opendir(QFile::encodeName(path).constData());
-    if (!dir)
-        Posix::Raise(where, QStringLiteral("Cannot list"), path, errno);
-    while (dirent *e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-            continue;
-        bool folder = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN) {
-            struct stat st;
-            folder = ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
-        entries.push_back({QFile::decodeName(e->d_name), folder});
-    }
-    ::closedir(dir);
+    for (const Posix::Entry &e : Posix::ReadFolder(Path(), false, "StorageFolder::GetItems"))
+        entries.push_back({e.name, e.folder});
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         int c = a.name.compare(b.name, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a.name < b.name;
