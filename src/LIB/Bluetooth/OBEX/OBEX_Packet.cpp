@@ -54,8 +54,8 @@ std::shared_ptr<OBEX_Packet> OBEX_Packet::read(Platform::DataReader &dr, const P
         // Take the rest the packet claims, so that a following packet is read from its start.
         if (len > BASE_SIZE) {
             Platform::swallow([&] {
-                if (DataReaderSync::makeSureDataExists(dr, canc, len - BASE_SIZE))
-                    discardLoaded(dr);
+                DataReaderSync::makeSureDataExists(dr, canc, len - BASE_SIZE);
+                discardLoaded(dr);
             });
         }
         throw Platform::FormatException(

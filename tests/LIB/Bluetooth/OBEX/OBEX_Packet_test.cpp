@@ -156,6 +156,13 @@ private Q_SLOTS:
         }
     }
 
+    void shortPacketCutOffByTheEndOfTheStream() {
+        auto dr = readerOf(QByteArray::fromHex("a0000612"), 2);
+        QCOMPARE(messageOf<Platform::FormatException>([&] { OBEX_Packet::read(*dr, none, std::make_shared<OBEX_ExtraConnect>()); }),
+                 QStringLiteral("OBEX_Packet::read - Received packet size is not congruent: found 6, required at least 7."));
+        QCOMPARE(dr->UnconsumedBufferLength(), 0u);
+    }
+
     void findHeaderAndBody() {
         OBEX_Packet p(0xA0, nullptr);
         p.list().emplace_back(std::nullopt);
