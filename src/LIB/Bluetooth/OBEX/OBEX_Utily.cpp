@@ -8,8 +8,24 @@ namespace {
 
 // The ordinary decimal parse: blanks around the digits and a sign are accepted.
 bool slice(const QString &text, qsizetype from, qsizetype count, int &value) {
+    const QStringView part = QStringView(text).mid(from, count);
+    // Plain digits, the form devices send, are read directly (folder listings carry one date per
+    // entry); anything else takes the full parse.
+    int digits = 0;
+    bool plain = !part.isEmpty();
+    for (QChar c : part) {
+        if (c < u'0' || c > u'9') {
+            plain = false;
+            break;
+        }
+        digits = digits * 10 + (c.unicode() - u'0');
+    }
+    if (plain) {
+        value = digits;
+        return true;
+    }
     bool ok = false;
-    value = text.mid(from, count).trimmed().toInt(&ok, 10);
+    value = part.trimmed().toInt(&ok, 10);
     return ok;
 }
 
@@ -29,7 +45,7 @@ bool OBEX_Utily::stringToTime(const QString &text, QDateTime &date) {
     const QTime t(hour, minute, second);
     if (!d.isValid() || !t.isValid())
         return false;
-    date = QDateTime(d, t, QTimeZone::utc());
+    date = QDateTime(d, t, Qt::UTC);
     return true;
 }
 
