@@ -16,7 +16,9 @@ const QString NONE_ICON = QStringLiteral("none");
 FileItem::~FileItem() = default;
 
 QDateTime FileItem::MinimumDate() {
-    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, 0);
+    // Every listing entry starts from it: built once.
+    static const QDateTime minimum(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    return minimum;
 }
 
 std::any FileItem::SystemItem() const {

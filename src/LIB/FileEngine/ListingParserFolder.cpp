@@ -83,16 +83,24 @@ ItemInfo ListingParserFolder::parseEntry(ListingReader &xml, bool is_path) {
     std::optional<QString> text;
     int64_t size = -1;
     QDateTime date = FileItem::MinimumDate();
-    for (const QXmlStreamAttribute &attribute : xml.xml().attributes()) {
-        const QStringView attr = attribute.qualifiedName();
-        if (attr == ATTR_NAME)
-            name = attribute.value().toString();
-        else if (attr == ATTR_PERM)
-            perm = attribute.value().toString();
-        else if (attr == ATTR_SIZE)
-            size = parseSize(attribute.value());
-        else if (attr == ATTR_DATE)
-            OBEX_Utily::stringToTime(attribute.value().toString(), date);
+    {
+        // Held const, and let go before the reader moves on: either way the reader would copy its
+        // list of attributes for every element.
+        const QXmlStreamAttributes attributes = xml.xml().attributes();
+        for (const QXmlStreamAttribute &attribute : attributes) {
+            const QStringView attr = attribute.qualifiedName();
+            if (attr == ATTR_NAME)
+                name = attribute.value().toString();
+            else if (attr == ATTR_PERM)
+                perm = xml.recurring(attribute.value());
+            else if (attr == ATTR_SIZE)
+                size = parseSize(attribute.value());
+            else if (attr == ATTR_DATE) {
+                // Read in place: the text lives only for the call, which keeps no copy.
+                const QStringView value = attribute.value();
+                OBEX_Utily::stringToTime(QString::fromRawData(value.data(), value.size()), date);
+            }
+        }
     }
     // A self-closing element reads as an empty content here.
     if (std::optional<QString> content = xml.readElementContent()) {

@@ -13,7 +13,9 @@ bool endsWithExtension(const QString &text) {
 ItemInfo ListingParserVCard::parseEntry(ListingReader &xml) {
     std::optional<QString> name;
     std::optional<QString> handle;
-    for (const QXmlStreamAttribute &attribute : xml.xml().attributes()) {
+    // Held const: iterating the reader's list directly would copy it for every element.
+    const QXmlStreamAttributes attributes = xml.xml().attributes();
+    for (const QXmlStreamAttribute &attribute : attributes) {
         const QStringView attr = attribute.qualifiedName();
         if (attr == ATTR_NAME)
             name = attribute.value().toString();

@@ -92,6 +92,12 @@ std::optional<QString> ListingReader::readElementContent() {
     }
 }
 
+QString ListingReader::recurring(QStringView value) {
+    if (value != m_recurring)
+        m_recurring = value.toString();
+    return m_recurring;
+}
+
 bool ListingReader::isAcceptableName(const std::optional<QString> &name) {
     if (!name || name->isEmpty() || *name == u"." || *name == u"..")
         return false;

@@ -57,6 +57,10 @@ public:
     static FileListingPtr parse(const Platform::CancellationToken &canc, Platform::ByteStream &input,
                                 const Path &dst_path, const ItemFactory &createFileItem, const EntryParser &entryAt);
 
+    // The text of an attribute value that tends to repeat from entry to entry (a permission text):
+    // the same value as the last time shares its text instead of allocating its own.
+    QString recurring(QStringView value);
+
     // True for a name a device may give an entry: one plain level, never "." or "..".
     static bool isAcceptableName(const std::optional<QString> &name);
 
@@ -67,6 +71,7 @@ private:
     Platform::ByteStream &m_input;
     QXmlStreamReader m_xml;
     QByteArray m_buffer;
+    QString m_recurring;
     bool m_started = false;
     bool m_inputEnded = false;
 };
