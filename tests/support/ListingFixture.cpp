@@ -1,8 +1,12 @@
 #include "support/ListingFixture.h"
 
+#include "Platform/Errors.h"
 #include "support/FakeFileItem.h"
+#include "support/MemoryByteStream.h"
 
 #include <QFile>
+
+#include <cstdlib>
 
 namespace TestSupport {
 
@@ -40,6 +44,23 @@ ListingReader::ItemFactory ListingFixture::factory() {
 
 const ItemInfo &ListingFixture::infoOf(const FileItemPtr &item) {
     return static_cast<const FakeFileItem &>(*item).info;
+}
+
+void ListingFixture::fuzz(const uint8_t *data, size_t size, Parse parse) {
+    if (size < 1)
+        return;
+    // 0 reads whole, 1 to 127 bytes at a time, then steps of 512 bytes.
+    const int chunk = data[0] < 128 ? data[0] : 512 * (data[0] - 127);
+    MemoryByteStream input(QByteArray(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1)), chunk);
+    try {
+        const FileListingPtr listing = parse({}, factory(), Corvane::LIB::Path("a/b"), input);
+        if (!listing)
+            std::abort();
+        for (const FileItemPtr &item : *listing)
+            if (!ListingReader::isAcceptableName(infoOf(item).name))
+                std::abort();
+    } catch (const Platform::FormatException &) {
+    }
 }
 
 } // namespace TestSupport

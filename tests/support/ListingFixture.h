@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace TestSupport {
 
 // Listing objects for the parser tests, the fuzzers' seeds and the benchmark.
@@ -20,6 +23,14 @@ public:
     static Corvane::LIB::FileEngine::ListingReader::ItemFactory factory();
     // The entry a FakeFileItem was made from.
     static const Corvane::LIB::FileEngine::ItemInfo &infoOf(const Corvane::LIB::FileEngine::FileItemPtr &item);
+
+    // One fuzzing input: the first byte chooses the piece size, the rest is the listing object. A format
+    // error is a fair answer; any other error escapes, and an absent listing or an entry whose name
+    // could act as a path aborts.
+    using Parse = Corvane::LIB::FileEngine::FileListingPtr (*)(const Platform::CancellationToken &,
+                                                              const Corvane::LIB::FileEngine::ListingReader::ItemFactory &,
+                                                              const Corvane::LIB::Path &, Platform::ByteStream &);
+    static void fuzz(const uint8_t *data, size_t size, Parse parse);
 };
 
 } // namespace TestSupport
