@@ -1,10 +1,10 @@
 // The Folder Browsing client end to end against the test peer's Folder Browsing mode.
 #include "LIB/Bluetooth/Client/BTFTPClient.h"
 #include "Platform/Errors.h"
+#include "support/ClientTransfers.h"
 #include "support/ErrorText.h"
 #include "support/FolderBrowsingMode.h"
 #include "support/ProfilePeer.h"
-#include "support/StreamData.h"
 
 #include <QtTest>
 
@@ -23,11 +23,6 @@ QByteArray pattern(int n) {
     return b;
 }
 
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
 // A Folder Browsing peer with docs/ and docs/note.txt, and a client connected to it.
 struct Browsing : ProfilePeer<BTFTPClient> {
     std::shared_ptr<FolderBrowsingMode> mode;
@@ -42,13 +37,6 @@ struct Browsing : ProfilePeer<BTFTPClient> {
     QString path(const QString &relative) const { return mode->root() + u'/' + relative; }
     QString current() const { return Path::toText(client->getCurrentPath()); }
 };
-
-TransferInfo named(const QString &name, uint64_t len) {
-    TransferInfo info;
-    info.name = name;
-    info.len = len;
-    return info;
-}
 
 } // namespace
 

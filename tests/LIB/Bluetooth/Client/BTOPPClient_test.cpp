@@ -1,8 +1,8 @@
 // The Object Push client end to end against the test peer's Object Push mode.
 #include "LIB/Bluetooth/Client/BTOPPClient.h"
+#include "support/ClientTransfers.h"
 #include "support/ObjectPushMode.h"
 #include "support/ProfilePeer.h"
-#include "support/StreamData.h"
 
 #include <QtTest>
 
@@ -12,11 +12,6 @@ using namespace TestSupport;
 namespace {
 
 const Platform::CancellationToken none;
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
 
 } // namespace
 

@@ -3,9 +3,9 @@
 // Bluetooth settings at the moment of each pull.
 #include "LIB/Bluetooth/BTSettings.h"
 #include "LIB/Bluetooth/Client/BTPBAPClient.h"
+#include "support/ClientTransfers.h"
 #include "support/PhoneBookMode.h"
 #include "support/ProfilePeer.h"
-#include "support/StreamData.h"
 
 #include <QtTest>
 

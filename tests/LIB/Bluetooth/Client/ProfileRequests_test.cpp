@@ -3,11 +3,11 @@
 #include "LIB/Bluetooth/Client/BTOPPClient.h"
 #include "LIB/Bluetooth/Client/BTPBAPClient.h"
 #include "LIB/Bluetooth/OBEX/OBEX_Constants.h"
+#include "support/ClientTransfers.h"
 #include "support/FolderBrowsingMode.h"
 #include "support/ObjectPushMode.h"
 #include "support/PhoneBookMode.h"
 #include "support/ProfilePeer.h"
-#include "support/StreamData.h"
 
 #include <QtTest>
 #include <functional>
@@ -154,10 +154,7 @@ const std::vector<Row> &table() {
           hex("02 0200 48 01FD") + pattern(600).left(506), hex("82 0064 49 0061") + pattern(600).mid(506)}},
         {"upload, Object Push", Kind::ObjectPush, true, {},
          [](Rig &r) {
-             TransferInfo info;
-             info.name = QStringLiteral("up.bin");
-             info.len = 3;
-             auto w = r.client().openToWrite(none, info);
+             auto w = r.client().openToWrite(none, named(QStringLiteral("up.bin"), 3));
              writeAll(*w, "abc");
              w->Dispose();
          },

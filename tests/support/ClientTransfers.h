@@ -1,10 +1,22 @@
 #pragma once
 
+#include "LIB/Bluetooth/Client/TransferInfo.h"
 #include "Platform/ByteStream.h"
 
 #include <QByteArray>
+#include <QFile>
 
 namespace TestSupport {
+
+// Helpers of tests that move objects through the clients' transfer streams.
+
+// The description of an object by its name and announced length alone.
+inline Corvane::LIB::Bluetooth::Client::TransferInfo named(const QString &name, uint64_t len = 0) {
+    Corvane::LIB::Bluetooth::Client::TransferInfo info;
+    info.name = name;
+    info.len = len;
+    return info;
+}
 
 // Reads the whole stream in reads of the given size.
 inline QByteArray readAll(Platform::ByteStream &s, int chunk = 65536) {
@@ -23,6 +35,12 @@ inline void writeAll(Platform::ByteStream &s, const QByteArray &data, int chunk 
         buf = data.mid(at, chunk);
         s.Write(&buf, 0, int(buf.size()));
     }
+}
+
+// The bytes of a local file, or "(missing)".
+inline QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
 } // namespace TestSupport
