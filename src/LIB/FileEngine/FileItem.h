@@ -4,6 +4,7 @@
 #include "Platform/CancellationToken.h"
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 
 #include <any>
@@ -78,3 +79,6 @@ public:
 };
 
 } // namespace Corvane::LIB::FileEngine
+
+// Items travel in QVariants (a view's selection changes, the item role of a listing model).
+Q_DECLARE_METATYPE(Corvane::LIB::FileEngine::FileItemPtr)

@@ -90,5 +90,4 @@ private:
 
 } // namespace Corvane::LIB::FileEngine
 
-Q_DECLARE_METATYPE(Corvane::LIB::FileEngine::FileItemPtr)
 Q_DECLARE_METATYPE(Corvane::LIB::FileEngine::ObservableFileListing::CollectionChange)
