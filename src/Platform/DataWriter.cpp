@@ -4,6 +4,11 @@
 
 namespace Platform {
 
+namespace {
+// Arrays from this size on are passed by reference rather than copied.
+constexpr qsizetype SHARE_FROM = 1024;
+} // namespace
+
 DataWriter::DataWriter(std::shared_ptr<OutputStream> stream) : m_stream(std::move(stream)) {
     if (!m_stream)
         throw ArgumentNullException(QStringLiteral("stream"));
@@ -14,56 +19,69 @@ void DataWriter::checkOpen() const {
         throw ObjectDisposedException(QStringLiteral("DataWriter - The writer is closed."));
 }
 
-void DataWriter::WriteByte(uint8_t value) {
+QByteArray &DataWriter::tail() {
     checkOpen();
-    m_buf.push_back(value);
+    if (!m_tailOwned) {
+        m_pieces.emplace_back();
+        m_pieces.back().reserve(64);
+        m_tailOwned = true;
+    }
+    return m_pieces.back();
 }
 
-void DataWriter::WriteUInt16(uint16_t value) {
-    checkOpen();
-    m_buf.push_back(uint8_t(value >> 8));
-    m_buf.push_back(uint8_t(value));
+void DataWriter::appendBigEndian(uint64_t value, int bytes) {
+    QByteArray &t = tail();
+    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
+        t.append(char(uint8_t(value >> shift)));
 }
 
-void DataWriter::WriteUInt32(uint32_t value) {
-    checkOpen();
-    for (int shift = 24; shift >= 0; shift -= 8)
-        m_buf.push_back(uint8_t(value >> shift));
-}
+void DataWriter::WriteByte(uint8_t value) { appendBigEndian(value, 1); }
 
-void DataWriter::WriteUInt64(uint64_t value) {
-    checkOpen();
-    for (int shift = 56; shift >= 0; shift -= 8)
-        m_buf.push_back(uint8_t(value >> shift));
-}
+void DataWriter::WriteUInt16(uint16_t value) { appendBigEndian(value, 2); }
+
+void DataWriter::WriteUInt32(uint32_t value) { appendBigEndian(value, 4); }
+
+void DataWriter::WriteUInt64(uint64_t value) { appendBigEndian(value, 8); }
 
 void DataWriter::WriteBytes(const QByteArray &value) {
+    if (value.size() < SHARE_FROM) {
+        tail().append(value);
+        return;
+    }
     checkOpen();
-    const auto *p = reinterpret_cast<const uint8_t *>(value.constData());
-    m_buf.insert(m_buf.end(), p, p + value.size());
+    m_pieces.push_back(value);
+    m_tailOwned = false;
 }
 
 uint32_t DataWriter::WriteString(const QString &value) {
-    checkOpen();
+    QByteArray &t = tail();
     const char16_t *p = reinterpret_cast<const char16_t *>(value.utf16());
-    m_buf.reserve(m_buf.size() + size_t(value.size()) * 2);
+    t.reserve(t.size() + value.size() * 2);
     for (qsizetype i = 0; i < value.size(); ++i) {
-        m_buf.push_back(uint8_t(p[i] >> 8));
-        m_buf.push_back(uint8_t(p[i]));
+        t.append(char(uint8_t(p[i] >> 8)));
+        t.append(char(uint8_t(p[i])));
     }
     return uint32_t(value.size() * 2);
 }
 
 uint32_t DataWriter::StoreAsync() {
     checkOpen();
-    const size_t n = m_buf.size();
     // Whatever happens, the bytes are gone from the writer: a failed store never resends them later.
-    std::vector<uint8_t> out;
-    out.swap(m_buf);
-    m_stream->Write(out.data(), n);
-    out.clear();
-    m_buf.swap(out); // keep the capacity for the next packet
-    return uint32_t(n);
+    std::vector<QByteArray> pieces;
+    pieces.swap(m_pieces);
+    m_tailOwned = false;
+    std::vector<iovec> iov;
+    iov.reserve(pieces.size());
+    size_t total = 0;
+    for (const QByteArray &p : pieces) {
+        if (p.isEmpty())
+            continue;
+        iov.push_back({const_cast<char *>(p.constData()), size_t(p.size())});
+        total += size_t(p.size());
+    }
+    if (!iov.empty())
+        m_stream->WriteV(iov.data(), iov.size());
+    return uint32_t(total);
 }
 
 bool DataWriter::FlushAsync() {
@@ -75,7 +93,7 @@ void DataWriter::Close() {
     if (m_closed)
         return;
     m_closed = true;
-    m_buf.clear();
+    m_pieces.clear();
     m_stream->Close();
 }
 

@@ -12,6 +12,10 @@ namespace Platform {
 
 // Buffered big-endian writer over an output stream, with UTF-16 big-endian text. Written values
 // stay in the writer until StoreAsync hands them to the stream.
+//
+// Large byte arrays are not copied: the writer keeps a reference to them (Qt's implicit sharing)
+// and StoreAsync hands them to the stream in one gathered write together with the small values
+// around them, so an OBEX body travels from the caller's buffer straight to the socket.
 class DataWriter {
 public:
     explicit DataWriter(std::shared_ptr<OutputStream> stream);
@@ -39,9 +43,13 @@ public:
 
 private:
     void checkOpen() const;
+    // The piece that small values are appended to.
+    QByteArray &tail();
+    void appendBigEndian(uint64_t value, int bytes);
 
     std::shared_ptr<OutputStream> m_stream;
-    std::vector<uint8_t> m_buf;
+    std::vector<QByteArray> m_pieces;
+    bool m_tailOwned = false; // the last piece is the writer's own, not a caller's array
     bool m_closed = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/uio.h>
 
 namespace Platform {
 
@@ -12,6 +13,11 @@ public:
 
     // Blocks until every byte has been taken; failures raise IOException.
     virtual void Write(const uint8_t *buffer, size_t count) = 0;
+    // Writes the pieces in order, as one Write of their concatenation would.
+    virtual void WriteV(const iovec *pieces, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            Write(static_cast<const uint8_t *>(pieces[i].iov_base), pieces[i].iov_len);
+    }
     // True when everything written so far has been handed on.
     virtual bool Flush() = 0;
     // Ends writing (the peer sees the end of the stream). Idempotent.

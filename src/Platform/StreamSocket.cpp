@@ -12,6 +12,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Platform {
 
@@ -68,6 +69,7 @@ class SocketOutputStream : public OutputStream {
 public:
     explicit SocketOutputStream(std::shared_ptr<StreamSocket> s) : m_socket(std::move(s)) {}
     void Write(const uint8_t *buffer, size_t count) override { m_socket->Send(buffer, count); }
+    void WriteV(const iovec *pieces, size_t count) override { m_socket->SendV(pieces, count); }
     // Nothing is held back: Send returns once the kernel has every byte.
     bool Flush() override { return !m_socket->IsClosed(); }
     void Close() override { m_socket->ShutdownSend(); }
@@ -215,6 +217,31 @@ void StreamSocket::Send(const uint8_t *buffer, size_t count) {
         }
         buffer += n;
         count -= size_t(n);
+    }
+}
+
+void StreamSocket::SendV(const iovec *pieces, size_t count) {
+    checkOpen("Send");
+    std::vector<iovec> left(pieces, pieces + count);
+    size_t first = 0;
+    while (first < left.size()) {
+        msghdr msg{};
+        msg.msg_iov = left.data() + first;
+        msg.msg_iovlen = left.size() - first;
+        ssize_t n = ::sendmsg(m_fd, &msg, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            raise("Send", errno);
+        }
+        // Skip what a short write took, piece by piece.
+        size_t done = size_t(n);
+        while (first < left.size() && done >= left[first].iov_len)
+            done -= left[first++].iov_len;
+        if (first < left.size()) {
+            left[first].iov_base = static_cast<char *>(left[first].iov_base) + done;
+            left[first].iov_len -= done;
+        }
     }
 }
 

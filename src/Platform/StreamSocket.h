@@ -40,6 +40,8 @@ public:
     size_t Receive(uint8_t *buffer, size_t max);
     // Sends every byte; a dropped link raises IOException, never SIGPIPE.
     void Send(const uint8_t *buffer, size_t count);
+    // Sends the pieces in order with as few calls as the kernel allows.
+    void SendV(const iovec *pieces, size_t count);
     void ShutdownReceive();
     void ShutdownSend();
     // Shuts both directions down, so a blocked reader wakes; later calls raise IOException. Idempotent.

@@ -29,6 +29,18 @@ private Q_SLOTS:
         QCOMPARE(w.StoreAsync(), 0u);
     }
 
+    void largeArraysTravelByReference() {
+        auto sink = std::make_shared<MemoryOutputStream>();
+        DataWriter w(sink);
+        QByteArray big(5000, 'a');
+        w.WriteByte(0x48);
+        w.WriteBytes(big);
+        w.WriteUInt16(0x0102);
+        big.fill('b'); // the caller's later change does not reach what was written
+        QCOMPARE(w.StoreAsync(), 5003u);
+        QCOMPARE(sink->Data(), QByteArray("\x48") + QByteArray(5000, 'a') + QByteArray("\x01\x02"));
+    }
+
     void closedWriterRefuses() {
         auto sink = std::make_shared<MemoryOutputStream>();
         DataWriter w(sink);

@@ -65,6 +65,25 @@ private Q_SLOTS:
         QVERIFY(got == data);
     }
 
+    void gatheredSendArrivesInOrder() {
+        auto [a, b] = StreamSocket::CreatePair();
+        const QByteArray one(3 * 1024 * 1024, 'x'), two("mid"), three(2 * 1024 * 1024, 'z');
+        const QByteArray all = one + two + three;
+        QByteArray got;
+        std::thread reader([&, b = b] {
+            uint8_t buf[65536];
+            size_t n;
+            while (got.size() < all.size() && (n = b->Receive(buf, sizeof buf)) > 0)
+                got.append(reinterpret_cast<char *>(buf), qsizetype(n));
+        });
+        const iovec pieces[] = {{const_cast<char *>(one.constData()), size_t(one.size())},
+                                {const_cast<char *>(two.constData()), size_t(two.size())},
+                                {const_cast<char *>(three.constData()), size_t(three.size())}};
+        a->SendV(pieces, 3);
+        reader.join();
+        QVERIFY(got == all);
+    }
+
     void closeWakesBlockedReader() {
         auto [a, b] = StreamSocket::CreatePair();
         size_t result = 99;
