@@ -92,11 +92,8 @@ void upload(BTGOEPClient &client, const QString &name, const QByteArray &data, F
     info.name = name;
     info.len = uint64_t(data.size());
     auto w = client.openToWrite(none, info);
-    QByteArray buf(CHUNK, Qt::Uninitialized);
     for (qsizetype at = 0; at < data.size(); at += CHUNK) {
-        const int n = int(std::min<qsizetype>(CHUNK, data.size() - at));
-        std::memcpy(buf.data(), data.constData() + at, size_t(n));
-        w->Write(&buf, 0, n);
+        w->Write(&data, int(at), int(std::min<qsizetype>(CHUNK, data.size() - at)));
         onChunk();
     }
     w->Dispose();
@@ -192,8 +189,7 @@ void sendAll(int fd, const char *p, size_t n) {
     }
 }
 
-Measure rawExchange(qint64 bytes, bool downloadShape) {
-    RawPair pair;
+Measure rawExchange(RawPair &pair, qint64 bytes, bool downloadShape) {
     const qint64 messages = (bytes + (PACKET - 6) - 1) / (PACKET - 6);
     const size_t ask = downloadShape ? 3 : PACKET;
     const size_t answer = downloadShape ? PACKET : 3;
@@ -239,7 +235,7 @@ int main(int argc, char **argv) {
     auto client = std::make_shared<TestGOEPClient>(Platform::StreamSocket::ConnectTcp(QStringLiteral("127.0.0.1"), peer.port()));
     client->connect(none, PACKET);
 
-    // Best of five rounds, ours and the bound taken in turn: other work on the machine only ever
+    // Best of nine rounds, ours and the bound taken in turn: other work on the machine only ever
     // makes a run slower, and taking them in turn exposes both to the same conditions.
     auto best = [](const Measure &a, const Measure &b) { return b.seconds < a.seconds ? b : a; };
     // The peer records every request; dropping the record as the upload goes keeps it from
@@ -251,13 +247,16 @@ int main(int argc, char **argv) {
     };
     qint64 got = 0;
     Measure ourDown, ourUp, rawDown, rawUp;
-    for (int round = 0; round < 5; ++round) {
+    // One connection for the bound too, as the client keeps one to the peer: a long-lived loopback
+    // connection is paced differently from a fresh one.
+    RawPair pair;
+    for (int round = 0; round < 9; ++round) {
         peer.clearRequests();
         const Measure d = timed([&] { got = download(*client, QStringLiteral("down.bin")); });
-        const Measure rd = rawExchange(bytes, true);
+        const Measure rd = rawExchange(pair, bytes, true);
         peer.clearRequests();
         const Measure u = timed([&] { upload(*client, QStringLiteral("up.bin"), data, trimRecord); });
-        const Measure ru = rawExchange(bytes, false);
+        const Measure ru = rawExchange(pair, bytes, false);
         ourDown = round == 0 ? d : best(ourDown, d);
         ourUp = round == 0 ? u : best(ourUp, u);
         rawDown = round == 0 ? rd : best(rawDown, rd);

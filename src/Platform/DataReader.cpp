@@ -25,15 +25,16 @@ uint32_t DataReader::LoadAsync(uint32_t count) {
     if (m_end == m_loaded) {
         // Move the unread bytes to the front so the buffer never grows beyond one read-ahead.
         if (m_start > 0) {
-            std::memmove(m_buf.data(), m_buf.data() + m_start, m_end - m_start);
+            if (m_end > m_start)
+                std::memmove(m_buf.data(), m_buf.data() + m_start, m_end - m_start);
             m_loaded -= m_start;
             m_end -= m_start;
             m_start = 0;
         }
         const size_t want = std::max<size_t>(count, READ_AHEAD);
-        if (m_buf.size() < m_end + want)
-            m_buf.resize(m_end + want);
-        const size_t got = m_stream->Read(m_buf.data() + m_end, want);
+        if (size_t(m_buf.size()) < m_end + want)
+            m_buf.resize(qsizetype(m_end + want)); // the new bytes are left uninitialised
+        const size_t got = m_stream->Read(reinterpret_cast<uint8_t *>(m_buf.data()) + m_end, want);
         if (got == 0)
             return 0;
         m_end += got;
@@ -47,9 +48,25 @@ const uint8_t *DataReader::take(size_t count) {
     if (m_loaded - m_start < count)
         throw ArgumentOutOfRangeException(
             QStringLiteral("DataReader - The operation attempted to access data outside the valid range."));
-    const uint8_t *p = m_buf.data() + m_start;
+    const uint8_t *p = reinterpret_cast<const uint8_t *>(m_buf.constData()) + m_start;
     m_start += count;
     return p;
+}
+
+QByteArray DataReader::ReadBuffer(uint32_t length) {
+    // Worth it only for large reads; the handed-over storage is replaced at the next load.
+    constexpr uint32_t HAND_OVER_FROM = 4096;
+    if (length >= HAND_OVER_FROM && m_loaded - m_start >= length && m_start + length == m_end) {
+        QByteArray out = std::move(m_buf);
+        m_buf = QByteArray();
+        // Removing from the front only moves the array's start: nothing is copied.
+        out.remove(0, qsizetype(m_start));
+        out.truncate(qsizetype(length));
+        m_start = m_loaded = m_end = 0;
+        return out;
+    }
+    const uint8_t *p = take(length);
+    return QByteArray(reinterpret_cast<const char *>(p), qsizetype(length));
 }
 
 uint8_t DataReader::ReadByte() { return *take(1); }

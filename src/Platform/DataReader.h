@@ -6,7 +6,6 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace Platform {
 
@@ -33,6 +32,9 @@ public:
     uint32_t ReadUInt32();
     // Fills the whole array.
     void ReadBytes(QByteArray &value);
+    // Reads length bytes as a new array. When they are the last bytes the reader holds, the reader
+    // hands its own storage over instead of copying (a large OBEX body is then never copied here).
+    QByteArray ReadBuffer(uint32_t length);
     // Reads codeUnitCount UTF-16 code units.
     QString ReadString(uint32_t codeUnitCount);
 
@@ -43,7 +45,7 @@ private:
     const uint8_t *take(size_t count);
 
     std::shared_ptr<InputStream> m_stream;
-    std::vector<uint8_t> m_buf;
+    QByteArray m_buf;
     size_t m_start = 0;  // first unread byte
     size_t m_loaded = 0; // end of the loaded bytes
     size_t m_end = 0;    // end of the bytes received from the stream

@@ -44,6 +44,27 @@ private Q_SLOTS:
         QCOMPARE(r.LoadAsync(200), 92u);
     }
 
+    void readBufferHandsOverOrCopies() {
+        QByteArray data(3 + 10000, 'b');
+        data[0] = 'h';
+        data += QByteArray(5000, 'c');
+        DataReader r(std::make_shared<MemoryInputStream>(data, 3 + 10000));
+        QCOMPARE(r.LoadAsync(3), 3u);
+        QCOMPARE(r.ReadByte(), uint8_t('h'));
+        r.ReadUInt16();
+        QCOMPARE(r.LoadAsync(10000), 10000u);
+        const QByteArray body = r.ReadBuffer(10000); // the last bytes held: handed over
+        QCOMPARE(body, QByteArray(10000, 'b'));
+        QCOMPARE(r.UnconsumedBufferLength(), 0u);
+        QCOMPARE(r.LoadAsync(5000), 5000u); // the reader goes on with new storage
+        const QByteArray small = r.ReadBuffer(10);
+        QCOMPARE(small, QByteArray(10, 'c'));
+        QCOMPARE(r.ReadBuffer(4990), QByteArray(4990, 'c'));
+        QCOMPARE(body, QByteArray(10000, 'b')); // untouched by later loads
+        QVERIFY_THROWS_EXCEPTION(Platform::ArgumentOutOfRangeException, r.ReadBuffer(1));
+        QVERIFY(r.ReadBuffer(0).isEmpty());
+    }
+
     void readingPastTheLoadedBytesRaises() {
         DataReader r(std::make_shared<MemoryInputStream>(QByteArray::fromHex("0102")));
         QCOMPARE(r.LoadAsync(1), 1u);

@@ -156,9 +156,7 @@ QByteArray OBEX_Header::readArray(Platform::DataReader &dr) {
     if (len < 3)
         throw Platform::FormatException(QStringLiteral("OBEX_Header::readArray - Header prefix length is too small: %1.").arg(len));
     requireLoaded(dr, len - 3u, "readArray");
-    QByteArray value(len - 3, Qt::Uninitialized);
-    dr.ReadBytes(value);
-    return value;
+    return dr.ReadBuffer(len - 3u);
 }
 
 } // namespace Corvane::LIB::Bluetooth::OBEX
