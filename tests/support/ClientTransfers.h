@@ -18,6 +18,14 @@ inline Corvane::LIB::Bluetooth::Client::TransferInfo named(const QString &name, 
     return info;
 }
 
+// n bytes of a pattern that repeats only after many packets.
+inline QByteArray pattern(qsizetype n) {
+    QByteArray b(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        b[i] = char((i * 31 + (i >> 9)) & 0xFF);
+    return b;
+}
+
 // Reads the whole stream in reads of the given size.
 inline QByteArray readAll(Platform::ByteStream &s, int chunk = 65536) {
     QByteArray out;

@@ -1,6 +1,7 @@
 #include "LIB/FileEngine/ListingParserFolder.h"
 #include "Platform/Errors.h"
 #include "support/FakeFileItem.h"
+#include "support/ItemListings.h"
 #include "support/ListingFixture.h"
 #include "support/MemoryByteStream.h"
 
@@ -10,6 +11,7 @@
 using namespace Corvane::LIB;
 using namespace Corvane::LIB::FileEngine;
 using TestSupport::ListingFixture;
+using TestSupport::namesOf;
 using TestSupport::MemoryByteStream;
 
 namespace {
@@ -24,13 +26,6 @@ FileListingPtr parse(const QByteArray &doc, int chunk, const Platform::Cancellat
                      const Path &dst = Path(QStringLiteral("DCIM/Camera"))) {
     MemoryByteStream input(doc, chunk);
     return ListingParserFolder::parseListing(canc, ListingFixture::factory(), dst, input);
-}
-
-QStringList namesOf(const FileListingPtr &listing) {
-    QStringList names;
-    for (const FileItemPtr &item : *listing)
-        names << item->Name();
-    return names;
 }
 
 const ItemInfo &entry(const FileListingPtr &listing, const QString &name) {
