@@ -4,6 +4,7 @@
 // upload ratios (ours / bound).
 #include "LIB/Bluetooth/Client/BTGOEPClient.h"
 #include "Platform/StreamSocket.h"
+#include "support/LoopbackListener.h"
 #include "support/ObexFtpServer.h"
 #include "support/ObexTestPeer.h"
 #include "support/TestGOEPClient.h"
@@ -143,29 +144,16 @@ private:
 // The bound: a bare loopback TCP exchange of the same shape, with no protocol work at all.
 // Download: 3-byte requests answered by 65535-byte messages; upload: the other way round.
 struct RawPair {
+    std::shared_ptr<Platform::StreamSocket> socket; // the client end; sets TCP_NODELAY
     int client = -1;
     int server = -1;
     RawPair() {
-        int l = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(l, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        ::listen(l, 1);
-        socklen_t len = sizeof a;
-        ::getsockname(l, reinterpret_cast<sockaddr *>(&a), &len);
-        client = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::connect(client, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        server = ::accept(l, nullptr, nullptr);
-        ::close(l);
-        int one = 1;
-        ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        LoopbackListener listener;
+        socket = Platform::StreamSocket::ConnectTcp(QStringLiteral("127.0.0.1"), listener.port());
+        client = socket->Descriptor();
+        server = listener.accept();
     }
-    ~RawPair() {
-        ::close(client);
-        ::close(server);
-    }
+    ~RawPair() { ::close(server); }
 };
 
 bool recvAll(int fd, char *p, size_t n) {

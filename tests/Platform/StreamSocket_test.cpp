@@ -1,5 +1,6 @@
 #include "Platform/Errors.h"
 #include "Platform/StreamSocket.h"
+#include "support/LoopbackListener.h"
 
 #include <QtTest>
 #include <arpa/inet.h>
@@ -11,27 +12,7 @@
 
 using Platform::StreamSocket;
 
-namespace {
-
-// A loopback listener on a free port, for the TCP connect tests.
-struct Listener {
-    int fd = -1;
-    uint16_t port = 0;
-    Listener() {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        ::listen(fd, 4);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-        port = ntohs(a.sin_port);
-    }
-    ~Listener() { ::close(fd); }
-};
-
-} // namespace
+using Listener = TestSupport::LoopbackListener;
 
 class StreamSocketTest : public QObject {
     Q_OBJECT
@@ -124,11 +105,11 @@ private Q_SLOTS:
 
     void tcpConnectTakesRemoteNamesAndNoDelay() {
         Listener l;
-        auto s = StreamSocket::ConnectTcp(QStringLiteral("127.0.0.1"), l.port);
-        int peer = ::accept(l.fd, nullptr, nullptr);
+        auto s = StreamSocket::ConnectTcp(QStringLiteral("127.0.0.1"), l.port());
+        int peer = l.accept();
         QVERIFY(peer >= 0);
         QCOMPARE(s->RemoteHostName(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(s->RemoteServiceName(), QString::number(l.port));
+        QCOMPARE(s->RemoteServiceName(), QString::number(l.port()));
         int v = 0;
         socklen_t len = sizeof v;
         ::getsockopt(s->Descriptor(), IPPROTO_TCP, TCP_NODELAY, &v, &len);
@@ -143,8 +124,8 @@ private Q_SLOTS:
 
     void adoptedDescriptorKnowsItsPeer() {
         Listener l;
-        auto s = StreamSocket::ConnectTcp(QStringLiteral("localhost"), l.port);
-        auto accepted = StreamSocket::Adopt(::accept(l.fd, nullptr, nullptr));
+        auto s = StreamSocket::ConnectTcp(QStringLiteral("localhost"), l.port());
+        auto accepted = StreamSocket::Adopt(l.accept());
         QCOMPARE(accepted->RemoteHostName().isEmpty(), false);
         const uint8_t x = 42;
         accepted->Send(&x, 1);
@@ -157,7 +138,7 @@ private Q_SLOTS:
         uint16_t port;
         {
             Listener l;
-            port = l.port;
+            port = l.port();
         }
         QVERIFY_THROWS_EXCEPTION(Platform::IOException, StreamSocket::ConnectTcp(QStringLiteral("127.0.0.1"), port));
     }

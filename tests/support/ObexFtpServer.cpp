@@ -1,5 +1,7 @@
 #include "support/ObexFtpServer.h"
 
+#include "support/LoopbackListener.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QThread>
@@ -26,27 +28,13 @@ ObexFtpServer::ObexFtpServer(const QString &directory) {
     // The free port is found by a bind that is then released; another process may take it in the
     // meantime, so a start that never listens is retried on a new port.
     for (int attempt = 0; attempt < 5 && m_port == 0; ++attempt) {
-        const quint16 port = freePort();
+        const quint16 port = LoopbackListener::freePort();
         if (port != 0 && start(directory, port))
             m_port = port;
     }
 }
 
 ObexFtpServer::~ObexFtpServer() { stop(); }
-
-quint16 ObexFtpServer::freePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    quint16 port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-}
 
 // Whether some socket listens on the port, read from the kernel's tables (a connect would be
 // served as the server's one connection).

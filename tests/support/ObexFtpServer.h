@@ -24,7 +24,6 @@ public:
 
 private:
     bool start(const QString &directory, quint16 port);
-    static quint16 freePort();
     static bool listensOn(quint16 port);
 
     pid_t m_pid = -1;
