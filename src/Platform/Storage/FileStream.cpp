@@ -13,10 +13,10 @@
 
 namespace Platform::Storage {
 
-std::shared_ptr<FileStream> FileStream::Open(const QString &path, FileAccessMode mode) {
+std::unique_ptr<FileStream> FileStream::Open(const QString &path, FileAccessMode mode) {
     const bool writable = mode == FileAccessMode::ReadWrite;
     int fd = Posix::OpenRegular(path, writable ? O_RDWR : O_RDONLY, "StorageFile::Open");
-    return std::make_shared<FileStream>(fd, path, writable);
+    return std::make_unique<FileStream>(fd, path, writable);
 }
 
 FileStream::FileStream(int fd, QString path, bool writable) : m_fd(fd), m_path(std::move(path)), m_writable(writable) {}

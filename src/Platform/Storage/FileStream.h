@@ -12,7 +12,7 @@ namespace Platform::Storage {
 // removes its file when disposed: what it holds is a partial copy.
 class FileStream : public ByteStream {
 public:
-    static std::shared_ptr<FileStream> Open(const QString &path, FileAccessMode mode);
+    static std::unique_ptr<FileStream> Open(const QString &path, FileAccessMode mode);
     ~FileStream() override;
 
     bool CanRead() const override { return m_fd >= 0; }

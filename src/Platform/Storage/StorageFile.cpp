@@ -25,7 +25,7 @@ std::shared_ptr<StorageFile> StorageFile::GetFileFromPath(const QString &path, c
     return std::make_shared<StorageFile>(clean, clean);
 }
 
-std::shared_ptr<FileStream> StorageFile::Open(FileAccessMode mode, const CancellationToken &canc) {
+std::unique_ptr<FileStream> StorageFile::Open(FileAccessMode mode, const CancellationToken &canc) {
     canc.ThrowIfCancellationRequested();
     return FileStream::Open(Path(), mode);
 }

@@ -20,7 +20,7 @@ public:
 
     // Read: a read-only stream. ReadWrite: a stream that reads and writes from the start of the
     // file; when abandoned before disposal it removes the file (a partial copy).
-    std::shared_ptr<FileStream> Open(FileAccessMode mode, const CancellationToken &canc = {});
+    std::unique_ptr<FileStream> Open(FileAccessMode mode, const CancellationToken &canc = {});
 
     StorageFile(QString path, QString root);
 };
