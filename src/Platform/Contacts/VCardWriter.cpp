@@ -54,6 +54,27 @@ QByteArray fnLine(const QString &name, bool version21, const QByteArray &eol) {
     return "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" + quotedPrintable(value.toUtf8()) + eol;
 }
 
+QByteArray lineEnd(const QByteArray &card) {
+    return card.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+}
+
+// The card with its own property name replaced by line (or kept, unless replace), or with line
+// added after VERSION when it has none.
+QByteArray withProperty(const QByteArray &card, const QByteArray &name, const QByteArray &line, bool replace) {
+    const QList<VCardReader::Property> properties = VCardReader::Properties(card);
+    for (const VCardReader::Property &p : properties)
+        if (p.depth == 1 && p.name == name)
+            return replace ? card.left(p.begin) + line + card.mid(p.end) : card;
+    for (const VCardReader::Property &p : properties)
+        if (p.depth == 1 && p.name == "VERSION")
+            return card.left(p.end) + line + card.mid(p.end);
+    // No VERSION either: right after the BEGIN line.
+    qsizetype lf = card.indexOf('\n');
+    if (lf < 0)
+        return card;
+    return card.left(lf + 1) + line + card.mid(lf + 1);
+}
+
 } // namespace
 
 QByteArray VCardWriter::NewCard(const QString &uid, const QString &name) {
@@ -63,21 +84,12 @@ QByteArray VCardWriter::NewCard(const QString &uid, const QString &name) {
 }
 
 QByteArray VCardWriter::WithDisplayName(const QByteArray &card, const QString &name) {
-    const QByteArray eol = card.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     const bool version21 = VCardReader::Version(card).startsWith("2.");
-    const QByteArray line = fnLine(name, version21, eol);
-    const QList<VCardReader::Property> properties = VCardReader::Properties(card);
-    for (const VCardReader::Property &p : properties)
-        if (p.depth == 1 && p.name == "FN")
-            return card.left(p.begin) + line + card.mid(p.end);
-    for (const VCardReader::Property &p : properties)
-        if (p.depth == 1 && p.name == "VERSION")
-            return card.left(p.end) + line + card.mid(p.end);
-    // No VERSION either: right after the BEGIN line.
-    qsizetype lf = card.indexOf('\n');
-    if (lf < 0)
-        return card;
-    return card.left(lf + 1) + line + card.mid(lf + 1);
+    return withProperty(card, "FN", fnLine(name, version21, lineEnd(card)), true);
+}
+
+QByteArray VCardWriter::WithUid(const QByteArray &card, const QString &uid) {
+    return withProperty(card, "UID", folded("UID:" + escaped(uid).toUtf8(), lineEnd(card)), false);
 }
 
 } // namespace Platform::Contacts
