@@ -1,0 +1,79 @@
+#include "LIB/FileEngine/FileItemVirtual.h"
+
+#include "LIB/Extension/StringEx.h"
+#include "LIB/FileEngine/FileListing.h"
+#include "Platform/Storage/StorageFileQueryResult.h"
+#include "Platform/Storage/StorageFolder.h"
+
+namespace Corvane::LIB::FileEngine {
+
+namespace {
+using ::Corvane::LIB::Extension::StringEx;
+using namespace ::Platform::Storage;
+} // namespace
+
+bool FileItemVirtual::IsRoot() const { return item->IsEqual(VirtualFolder()); }
+
+QString FileItemVirtual::Name() const {
+    if (IsRoot())
+        return StringEx::VIRTUAL_CHR + QStringLiteral("fsys_") + InternalName();
+    return item->Name();
+}
+
+QString FileItemVirtual::Icon() const { return IsRoot() ? InternalName() : FileItem::Icon(); }
+
+bool FileItemVirtual::CanCreateFolder() const { return false; }
+
+bool FileItemVirtual::CanCreateFile() const { return true; }
+
+bool FileItemVirtual::CanDelete() const { return !IsRoot(); }
+
+bool FileItemVirtual::CanRename() const { return true; }
+
+FileListingPtr FileItemVirtual::GetListing(const Platform::CancellationToken &canc) {
+    auto library = folder();
+    if (!library)
+        return nullptr;
+    QueryOptions options;
+    options.FolderDepth = FolderDepth::Deep;
+    std::shared_ptr<StorageFileQueryResult> query;
+    if (library->AreQueryOptionsSupported(options))
+        query = library->CreateFileQueryWithOptions(options);
+    else if (library->IsCommonFileQuerySupported(CommonFileQuery::OrderByName))
+        query = library->CreateFileQuery(CommonFileQuery::OrderByName);
+    else
+        return nullptr;
+    auto listing = std::make_shared<FileListing>();
+    if (canc.IsCancellationRequested())
+        return listing;
+    uint32_t start = 0;
+    for (;;) {
+        const auto files = query->GetFiles(start, ITEMS_PER_LOOP, canc);
+        if (!canc.IsCancellationRequested()) {
+            for (const auto &file : files) {
+                if (!file)
+                    continue;
+                FileItemPtr child = createNewInstance(file);
+                if (isAllowedType(child->FileType()))
+                    listing->append(std::move(child));
+            }
+        }
+        start += uint32_t(files.size());
+        if (files.empty() || canc.IsCancellationRequested())
+            break;
+    }
+    return listing;
+}
+
+FileItemPtr FileItemVirtual::CreateFolder(const Platform::CancellationToken &, const std::optional<QString> &,
+                                          const std::any &) {
+    return nullptr;
+}
+
+FileItemPtr FileItemVirtual::CreateFile(const Platform::CancellationToken &canc, const FileItemPtr &info) {
+    if (!info || !isAllowedType(info->FileType()))
+        return nullptr;
+    return FileItemAbs::CreateFile(canc, info);
+}
+
+} // namespace Corvane::LIB::FileEngine
