@@ -48,7 +48,8 @@ const FileItemAbs::Properties &FileItemAbs::CacheProperties() const {
         // A file that vanished since it was listed has no size and no date; the answer is kept so
         // that the views, which read these on the UI thread, do not ask the storage again.
         try {
-            const BasicProperties basic = item->GetBasicProperties();
+            // A listed item brings what the listing read; others are looked at now.
+            const BasicProperties basic = item->ListedProperties() ? *item->ListedProperties() : item->GetBasicProperties();
             fetched.size = int64_t(basic.Size);
             fetched.date = basic.DateModified;
         } catch (const Platform::Exception &) {

@@ -241,7 +241,15 @@ void Posix::RenameNoReplace(const QString &from, const QString &to, const char *
         Raise(where, QStringLiteral("Cannot rename to"), to, errno);
 }
 
-QList<Posix::Entry> Posix::ReadFolder(const QString &path, bool noFollow, const char *where) {
+BasicProperties Posix::PropertiesOf(const struct stat &st) {
+    BasicProperties properties;
+    properties.Size = S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
+    properties.DateModified = QDateTime::fromMSecsSinceEpoch(
+        qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
+    return properties;
+}
+
+QList<Posix::Entry> Posix::ReadFolder(const QString &path, bool noFollow, const char *where, bool withProperties) {
     int fd = ::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
     if (fd < 0)
         Raise(where, QStringLiteral("Cannot list"), path, errno);
@@ -260,7 +268,14 @@ QList<Posix::Entry> Posix::ReadFolder(const QString &path, bool noFollow, const 
             struct stat st;
             folder = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         }
-        entries.append({QFile::decodeName(e->d_name), folder});
+        std::optional<BasicProperties> properties;
+        if (withProperties) {
+            // As GetBasicProperties: through a link, or of the link itself when it leads nowhere.
+            struct stat st;
+            if (::fstatat(fd, e->d_name, &st, 0) == 0 || ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                properties = PropertiesOf(st);
+        }
+        entries.append({QFile::decodeName(e->d_name), folder, properties});
     }
     ::closedir(dir);
     return entries;

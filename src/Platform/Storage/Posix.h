@@ -5,6 +5,9 @@
 #include <QString>
 
 #include "Platform/CancellationToken.h"
+#include "Platform/Storage/StorageTypes.h"
+
+struct stat;
 
 namespace Platform::Storage {
 
@@ -43,10 +46,16 @@ public:
     struct Entry {
         QString name;
         bool folder; // a real folder; a link to one is not
+        std::optional<BasicProperties> properties{}; // with withProperties, when the entry could be looked at
     };
     // The entries of a folder (without "." and ".."), read at once. With noFollow the folder
-    // itself must not be reached through a link either.
-    static QList<Entry> ReadFolder(const QString &path, bool noFollow, const char *where);
+    // itself must not be reached through a link either. With withProperties every entry is looked
+    // at as it is read (one fstatat beside the folder), so that a listing's items need not look
+    // again.
+    static QList<Entry> ReadFolder(const QString &path, bool noFollow, const char *where, bool withProperties = false);
+
+    // Size (of a regular file; 0 for anything else) and modification time of a stat result.
+    static BasicProperties PropertiesOf(const struct stat &st);
 
     // Removes a file, a link or a whole folder tree for good. Links are removed, never followed.
     static void RemoveTree(const QString &path, const CancellationToken &canc, const char *where);

@@ -128,19 +128,35 @@ std::shared_ptr<StorageItem> StorageFolder::GetItem(const QString &name, const C
 
 std::shared_ptr<StorageItem> StorageFolder::child(const Entry &entry) const {
     const QString path = Posix::ChildPath(Path(), entry.name);
+    std::shared_ptr<StorageItem> item;
     if (entry.folder)
-        return std::make_shared<StorageFolder>(path, RootPath());
-    return std::make_shared<StorageFile>(path, RootPath());
+        item = std::make_shared<StorageFolder>(path, RootPath());
+    else
+        item = std::make_shared<StorageFile>(path, RootPath());
+    item->m_listed = entry.properties;
+    return item;
 }
 
 std::vector<StorageFolder::Entry> StorageFolder::snapshot() const {
-    std::vector<Entry> entries;
-    for (const Posix::Entry &e : Posix::ReadFolder(Path(), false, "StorageFolder::GetItems"))
-        entries.push_back({e.name, e.folder});
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        int c = a.name.compare(b.name, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a.name < b.name;
+    // Sorted by name ignoring case, then ordinally; each name is folded once, not at every comparison
+    // (a folder of a hundred thousand entries sorts in a fraction of the time).
+    struct Keyed {
+        QString key;
+        Entry entry;
+    };
+    std::vector<Keyed> keyed;
+    for (Posix::Entry &e : Posix::ReadFolder(Path(), false, "StorageFolder::GetItems", true)) {
+        QString key = e.name.toCaseFolded();
+        keyed.push_back({std::move(key), {std::move(e.name), e.folder, e.properties}});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        int c = QString::compare(a.key, b.key, Qt::CaseSensitive);
+        return c != 0 ? c < 0 : a.entry.name < b.entry.name;
     });
+    std::vector<Entry> entries;
+    entries.reserve(keyed.size());
+    for (Keyed &k : keyed)
+        entries.push_back(std::move(k.entry));
     return entries;
 }
 

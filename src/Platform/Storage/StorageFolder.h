@@ -54,6 +54,7 @@ private:
     struct Entry {
         QString name;
         bool folder;
+        std::optional<BasicProperties> properties{};
     };
     std::shared_ptr<StorageItem> child(const Entry &entry) const;
     std::vector<Entry> snapshot() const;

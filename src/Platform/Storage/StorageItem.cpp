@@ -54,12 +54,7 @@ uint32_t StorageItem::Attributes() const {
 
 BasicProperties StorageItem::GetBasicProperties(const CancellationToken &canc) const {
     canc.ThrowIfCancellationRequested();
-    struct stat st = statOf(Path(), "StorageItem::GetBasicProperties");
-    BasicProperties properties;
-    properties.Size = S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
-    properties.DateModified =
-        QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
-    return properties;
+    return Posix::PropertiesOf(statOf(Path(), "StorageItem::GetBasicProperties"));
 }
 
 void StorageItem::Rename(const QString &name, const CancellationToken &canc) {

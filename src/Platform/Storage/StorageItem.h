@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <QString>
 
 #include "Platform/CancellationToken.h"
@@ -35,6 +36,9 @@ public:
     virtual uint32_t Attributes() const;
     // Size of a regular file (0 for anything else) and the modification time, from stat.
     virtual BasicProperties GetBasicProperties(const CancellationToken &canc = {}) const;
+    // The properties as they were when a folder listing (GetItems) read this item; absent for an
+    // item that came from elsewhere, or that could not be looked at then.
+    const std::optional<BasicProperties> &ListedProperties() const { return m_listed; }
 
     // Renames within the same folder; never replaces an existing entry.
     virtual void Rename(const QString &name, const CancellationToken &canc = {});
@@ -51,9 +55,11 @@ protected:
     void checkReal(const char *where) const;
 
 private:
+    friend class StorageFolder; // its listing hands the properties it read to the items it makes
     mutable std::mutex m_lock; // path and root change on rename while other threads read them
     QString m_path;
     QString m_root;
+    std::optional<BasicProperties> m_listed; // set once, before the item is handed out
 };
 
 } // namespace Platform::Storage

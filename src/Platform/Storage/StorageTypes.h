@@ -30,7 +30,7 @@ struct QueryOptions {
 
 struct BasicProperties {
     uint64_t Size = 0;      // regular files only; 0 for folders and other items
-    QDateTime DateModified; // local time
+    QDateTime DateModified; // UTC: turning every listed date into local time would cost more than the listing
 };
 
 } // namespace Platform::Storage

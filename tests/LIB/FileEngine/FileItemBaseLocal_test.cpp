@@ -6,6 +6,7 @@
 #include "LIB/FileEngine/FileItemBaseLocal.h"
 #include "LIB/FileEngine/FileListing.h"
 #include "Platform/Errors.h"
+#include "Platform/Storage/StorageFile.h"
 #include "Platform/Storage/StorageFolder.h"
 #include "support/ErrorText.h"
 #include "support/FakeFileItem.h"
@@ -299,12 +300,16 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() < 2000);
     }
 
-    // Read once and kept, also when the read fails: the views ask on the UI thread.
+    // Read once and kept, also when the read fails: the views ask on the UI thread. Items that come
+    // from elsewhere than a folder listing (dropped in, made by a copy) look when first asked.
     void propertiesOfAVanishedFileAreCachedAsNone() {
         writeFile(dir + QStringLiteral("/gone.txt"), "12345");
         writeFile(dir + QStringLiteral("/kept.txt"), "12345");
-        auto listing = localFolder(dir)->GetListing({});
-        const FileItemPtr gone = listing->at(0), kept = listing->at(1);
+        const FileItemPtr gone =
+            std::make_shared<FileItemBaseLocal>(StorageFile::GetFileFromPath(dir + QStringLiteral("/gone.txt")));
+        const FileItemPtr kept =
+            std::make_shared<FileItemBaseLocal>(StorageFile::GetFileFromPath(dir + QStringLiteral("/kept.txt")));
+        const FileItemPtr listed = localFolder(dir)->GetListing({})->at(0);
         QCOMPARE(kept->Size(), int64_t(5));
         QVERIFY(QFile::remove(dir + QStringLiteral("/gone.txt")));
         QVERIFY(QFile::remove(dir + QStringLiteral("/kept.txt")));
@@ -312,8 +317,11 @@ private Q_SLOTS:
         QCOMPARE(gone->Modified(), FileItem::MinimumDate());
         writeFile(dir + QStringLiteral("/gone.txt"), "back again");
         QCOMPARE(gone->Size(), int64_t(-1)); // asked once per item
+        QCOMPARE(gone->Modified(), FileItem::MinimumDate());
         QCOMPARE(kept->Size(), int64_t(5));
         QCOMPARE(gone->Attrib(), QStringLiteral("read-write"));
+        // A listed item brings what the listing saw: no second look at the file.
+        QCOMPARE(listed->Size(), int64_t(5));
     }
 
     // The UI thread and an operation's thread asking at once fetch the properties once.

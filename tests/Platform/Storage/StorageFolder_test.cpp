@@ -220,6 +220,13 @@ private Q_SLOTS:
         QCOMPARE(folder->GetBasicProperties().Size, uint64_t(0));
         QCOMPARE(f->GetBasicProperties().Size, uint64_t(1));
         QVERIFY(f->GetBasicProperties().DateModified.isValid());
+        // A listing hands its items what it read of them; an item looked up by name brings nothing.
+        QVERIFY(!f->ListedProperties());
+        const auto listed = b->GetItems(0, 100);
+        QCOMPARE(int(listed.size()), 1);
+        QVERIFY(listed[0]->ListedProperties());
+        QCOMPARE(listed[0]->ListedProperties()->Size, uint64_t(1));
+        QCOMPARE(listed[0]->ListedProperties()->DateModified, f->GetBasicProperties().DateModified);
         CancellationTokenSource source;
         source.Cancel();
         QVERIFY_THROWS_EXCEPTION(OperationCanceledException, folder->GetItems(0, 100, source.Token()));
