@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LIB/FileEngine/FileItem.h"
+#include "LIB/FileEngine/FileListing.h"
 #include "Platform/Storage/StorageItem.h"
 
 #include <mutex>
@@ -48,6 +49,30 @@ public:
 protected:
     // A child storage item wrapped in this item's own concrete class.
     virtual FileItemPtr createNewInstance(const StorageItemPtr &child) = 0;
+
+    // A listing gathered page by page: fetch(start, count) gives up to count entries from start (an
+    // empty page at the end), wrap turns one into an item or null (left out). Cancellation is looked
+    // at between pages; a cancelled listing keeps the pages received before it, and is never null.
+    template <typename Fetch, typename Wrap>
+    static FileListingPtr pagedListing(const Platform::CancellationToken &canc, uint32_t perPage, Fetch fetch,
+                                       Wrap wrap) {
+        auto listing = std::make_shared<FileListing>();
+        if (canc.IsCancellationRequested())
+            return listing;
+        for (uint32_t start = 0;;) {
+            const auto page = fetch(start, perPage);
+            if (canc.IsCancellationRequested())
+                break;
+            for (const auto &entry : page)
+                if (entry)
+                    if (FileItemPtr item = wrap(entry))
+                        listing->append(std::move(item));
+            start += uint32_t(page.size());
+            if (page.empty() || canc.IsCancellationRequested())
+                break;
+        }
+        return listing;
+    }
 
     // The wrapped storage item as a folder; null for a file.
     std::shared_ptr<Platform::Storage::StorageFolder> folder() const;

@@ -1,7 +1,6 @@
 #include "LIB/FileEngine/FileItemBase.h"
 
 #include "LIB/FileEngine/FileItemBaseLocal.h"
-#include "LIB/FileEngine/FileListing.h"
 #include "Platform/Storage/StorageFolder.h"
 
 namespace Corvane::LIB::FileEngine {
@@ -10,22 +9,9 @@ FileListingPtr FileItemBase::GetListing(const Platform::CancellationToken &canc)
     auto here = folder();
     if (!here)
         return nullptr;
-    auto listing = std::make_shared<FileListing>();
-    if (canc.IsCancellationRequested())
-        return listing;
-    uint32_t start = 0;
-    for (;;) {
-        const auto page = here->GetItems(start, ITEMS_PER_LOOP, canc);
-        if (canc.IsCancellationRequested())
-            break;
-        for (const auto &child : page)
-            if (child)
-                listing->append(createNewInstance(child));
-        start += uint32_t(page.size());
-        if (page.empty() || canc.IsCancellationRequested())
-            break;
-    }
-    return listing;
+    return pagedListing(
+        canc, ITEMS_PER_LOOP, [&](uint32_t start, uint32_t count) { return here->GetItems(start, count, canc); },
+        [this](const StorageItemPtr &child) { return createNewInstance(child); });
 }
 
 FileItemPtr FileItemBase::CreateFolder(const Platform::CancellationToken &canc, const std::optional<QString> &name,

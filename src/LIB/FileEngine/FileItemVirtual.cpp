@@ -1,7 +1,6 @@
 #include "LIB/FileEngine/FileItemVirtual.h"
 
 #include "LIB/Extension/StringEx.h"
-#include "LIB/FileEngine/FileListing.h"
 #include "Platform/Storage/StorageFileQueryResult.h"
 #include "Platform/Storage/StorageFolder.h"
 
@@ -43,26 +42,13 @@ FileListingPtr FileItemVirtual::GetListing(const Platform::CancellationToken &ca
         query = library->CreateFileQuery(CommonFileQuery::OrderByName);
     else
         return nullptr;
-    auto listing = std::make_shared<FileListing>();
-    if (canc.IsCancellationRequested())
-        return listing;
-    uint32_t start = 0;
-    for (;;) {
-        const auto files = query->GetFiles(start, ITEMS_PER_LOOP, canc);
-        if (!canc.IsCancellationRequested()) {
-            for (const auto &file : files) {
-                if (!file)
-                    continue;
-                FileItemPtr child = createNewInstance(file);
-                if (isAllowedType(child->FileType()))
-                    listing->append(std::move(child));
-            }
-        }
-        start += uint32_t(files.size());
-        if (files.empty() || canc.IsCancellationRequested())
-            break;
-    }
-    return listing;
+    // One flat list of the library's files of its own category; folders never appear.
+    return pagedListing(
+        canc, ITEMS_PER_LOOP, [&](uint32_t start, uint32_t count) { return query->GetFiles(start, count, canc); },
+        [this](const std::shared_ptr<StorageFile> &file) {
+            FileItemPtr child = createNewInstance(file);
+            return isAllowedType(child->FileType()) ? child : nullptr;
+        });
 }
 
 FileItemPtr FileItemVirtual::CreateFolder(const Platform::CancellationToken &, const std::optional<QString> &,
