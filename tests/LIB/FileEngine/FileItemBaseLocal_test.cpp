@@ -8,27 +8,20 @@
 #include "Platform/Errors.h"
 #include "Platform/Storage/StorageFile.h"
 #include "Platform/Storage/StorageFolder.h"
+#include "support/ClientTransfers.h"
 #include "support/ErrorText.h"
 #include "support/FakeFileItem.h"
+#include "support/LocalFiles.h"
 #include "support/TempHome.h"
 
 using namespace Corvane::LIB::FileEngine;
 using namespace Platform;
 using namespace Platform::Storage;
 using TestSupport::FakeFileItem;
+using TestSupport::readFile;
+using TestSupport::writeFile;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &data) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
 
 QStringList texts(const FileListing &listing) {
     QStringList out;
@@ -85,7 +78,7 @@ private Q_SLOTS:
     }
 
     void propertiesOfFilesAndFolders() {
-        writeFile(dir + QStringLiteral("/Photo.JPG"), QByteArray(1234, 'x'));
+        QVERIFY(writeFile(dir + QStringLiteral("/Photo.JPG"), QByteArray(1234, 'x')));
         QDir(dir).mkdir(QStringLiteral("sub"));
         auto listing = localFolder(dir)->GetListing({});
         QVERIFY(listing);
@@ -118,14 +111,10 @@ private Q_SLOTS:
         QVERIFY(std::dynamic_pointer_cast<FileItemBaseLocal>(created));
         {
             auto writer = created->openToWrite({});
-            const QByteArray data("payload");
-            writer->Write(&data, 0, data.size());
+            TestSupport::writeAll(*writer, "payload");
             writer->Dispose();
         }
-        auto reader = created->openForRead({});
-        QByteArray into(32, '\0');
-        QCOMPARE(reader->Read(&into, 0, 32), 7);
-        QCOMPARE(into.left(7), QByteArray("payload"));
+        QCOMPARE(TestSupport::readAll(*created->openForRead({})), QByteArray("payload"));
         // A copy that failed half-way leaves nothing behind.
         auto partial = folder->CreateFile({}, FakeFileItem::file(QStringLiteral("partial.bin")));
         auto writer = partial->openToWrite({});
@@ -138,7 +127,7 @@ private Q_SLOTS:
 
     void pagedListingOfManyEntries() {
         for (int i = 0; i < 250; ++i)
-            writeFile(dir + QStringLiteral("/f%1.txt").arg(i, 3, 10, QLatin1Char('0')), "x");
+            QVERIFY(writeFile(dir + QStringLiteral("/f%1.txt").arg(i, 3, 10, QLatin1Char('0')), "x"));
         auto listing = localFolder(dir)->GetListing({});
         QCOMPARE(listing->size(), 250);
         QCOMPARE(listing->first()->Name(), QStringLiteral("f000.txt"));
@@ -160,7 +149,7 @@ private Q_SLOTS:
     }
 
     void createFileNeverReplaces() {
-        writeFile(dir + QStringLiteral("/report.txt"), "old content");
+        QVERIFY(writeFile(dir + QStringLiteral("/report.txt"), "old content"));
         auto folder = localFolder(dir);
         QVERIFY_THROWS_EXCEPTION(IOException, folder->CreateFile({}, FakeFileItem::file(QStringLiteral("report.txt"))));
         QCOMPARE(readFile(dir + QStringLiteral("/report.txt")), QByteArray("old content"));
@@ -174,8 +163,8 @@ private Q_SLOTS:
     }
 
     void renameNeverReplaces() {
-        writeFile(dir + QStringLiteral("/a.txt"), "content of a");
-        writeFile(dir + QStringLiteral("/b.txt"), "content of b");
+        QVERIFY(writeFile(dir + QStringLiteral("/a.txt"), "content of a"));
+        QVERIFY(writeFile(dir + QStringLiteral("/b.txt"), "content of b"));
         auto listing = localFolder(dir)->GetListing({});
         const FileItemPtr a = listing->at(0);
         QVERIFY_THROWS_EXCEPTION(IOException, a->Rename({}, QStringLiteral("b.txt")));
@@ -202,7 +191,7 @@ private Q_SLOTS:
     }
     void namesThatAreNoNames() {
         QFETCH(QString, name);
-        writeFile(dir + QStringLiteral("/keep.txt"), "kept");
+        QVERIFY(writeFile(dir + QStringLiteral("/keep.txt"), "kept"));
         QDir(dir).mkdir(QStringLiteral("a"));
         auto folder = localFolder(dir);
         const QStringList before = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -223,7 +212,7 @@ private Q_SLOTS:
 
     void emptyNames() {
         auto folder = localFolder(dir);
-        writeFile(dir + QStringLiteral("/keep.txt"), "kept");
+        QVERIFY(writeFile(dir + QStringLiteral("/keep.txt"), "kept"));
         QVERIFY(!folder->CreateFolder({}, QString(), {}));
         QVERIFY(!folder->GetListing({})->at(0)->Rename({}, QString()));
         QVERIFY_THROWS_EXCEPTION(ArgumentException, folder->CreateFile({}, FakeFileItem::file(QString())));
@@ -231,8 +220,8 @@ private Q_SLOTS:
 
     // The mode bits decide, also for root, who may write anyway.
     void readOnlyFromTheModeBits() {
-        writeFile(dir + QStringLiteral("/locked.txt"), "x");
-        writeFile(dir + QStringLiteral("/open.txt"), "x");
+        QVERIFY(writeFile(dir + QStringLiteral("/locked.txt"), "x"));
+        QVERIFY(writeFile(dir + QStringLiteral("/open.txt"), "x"));
         QDir(dir).mkdir(QStringLiteral("locked-folder"));
         ::chmod(QFile::encodeName(dir + QStringLiteral("/locked.txt")).constData(), 0444);
         ::chmod(QFile::encodeName(dir + QStringLiteral("/locked-folder")).constData(), 0555);
@@ -248,7 +237,7 @@ private Q_SLOTS:
     void deleteGoesToTheTrash() {
         if (QStandardPaths::findExecutable(QStringLiteral("trash-list")).isEmpty())
             QSKIP("trash-list (trash-cli) is not installed");
-        writeFile(dir + QStringLiteral("/unwanted.txt"), "bye");
+        QVERIFY(writeFile(dir + QStringLiteral("/unwanted.txt"), "bye"));
         QDir(dir).mkpath(QStringLiteral("old-folder/inner"));
         auto listing = localFolder(dir)->GetListing({});
         QVERIFY(listing->at(0)->Delete({}));
@@ -270,10 +259,10 @@ private Q_SLOTS:
     // folder holding a link leaves what the link points at alone.
     void folderLinkLoop() {
         QDir(dir).mkpath(QStringLiteral("loop"));
-        writeFile(dir + QStringLiteral("/loop/file.txt"), "x");
+        QVERIFY(writeFile(dir + QStringLiteral("/loop/file.txt"), "x"));
         QVERIFY(QFile::link(dir + QStringLiteral("/loop"), dir + QStringLiteral("/loop/again")));
         const QString outside = home->makeFolder(QStringLiteral("outside%1").arg(serial));
-        writeFile(outside + QStringLiteral("/precious.txt"), "precious");
+        QVERIFY(writeFile(outside + QStringLiteral("/precious.txt"), "precious"));
         QVERIFY(QFile::link(outside, dir + QStringLiteral("/loop/away")));
         auto loop = localFolder(dir)->GetListing({})->at(0);
         auto listing = loop->GetListing({});
@@ -303,8 +292,8 @@ private Q_SLOTS:
     // Read once and kept, also when the read fails: the views ask on the UI thread. Items that come
     // from elsewhere than a folder listing (dropped in, made by a copy) look when first asked.
     void propertiesOfAVanishedFileAreCachedAsNone() {
-        writeFile(dir + QStringLiteral("/gone.txt"), "12345");
-        writeFile(dir + QStringLiteral("/kept.txt"), "12345");
+        QVERIFY(writeFile(dir + QStringLiteral("/gone.txt"), "12345"));
+        QVERIFY(writeFile(dir + QStringLiteral("/kept.txt"), "12345"));
         const FileItemPtr gone =
             std::make_shared<FileItemBaseLocal>(StorageFile::GetFileFromPath(dir + QStringLiteral("/gone.txt")));
         const FileItemPtr kept =
@@ -315,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(dir + QStringLiteral("/kept.txt")));
         QCOMPARE(gone->Size(), int64_t(-1));
         QCOMPARE(gone->Modified(), FileItem::MinimumDate());
-        writeFile(dir + QStringLiteral("/gone.txt"), "back again");
+        QVERIFY(writeFile(dir + QStringLiteral("/gone.txt"), "back again"));
         QCOMPARE(gone->Size(), int64_t(-1)); // asked once per item
         QCOMPARE(gone->Modified(), FileItem::MinimumDate());
         QCOMPARE(kept->Size(), int64_t(5));
@@ -326,7 +315,7 @@ private Q_SLOTS:
 
     // The UI thread and an operation's thread asking at once fetch the properties once.
     void concurrentFirstReads() {
-        writeFile(dir + QStringLiteral("/shared.txt"), "abc");
+        QVERIFY(writeFile(dir + QStringLiteral("/shared.txt"), "abc"));
         const FileItemPtr item = localFolder(dir)->GetListing({})->at(0);
         std::atomic<int> wrong{0};
         std::vector<std::thread> threads;

@@ -11,7 +11,9 @@
 #include "Platform/Errors.h"
 #include "Platform/Package.h"
 #include "Platform/Storage/StorageFolder.h"
+#include "support/ClientTransfers.h"
 #include "support/FakeFileItem.h"
+#include "support/LocalFiles.h"
 #include "support/ProgramRun.h"
 #include "support/TempHome.h"
 
@@ -19,6 +21,9 @@ using namespace Corvane::LIB::FileEngine;
 using namespace Platform::Contacts;
 using Corvane::LIB::Extension::StringEx;
 using TestSupport::FakeFileItem;
+using TestSupport::readAll;
+using TestSupport::readFile;
+using TestSupport::writeFile;
 using Type = ContactStoreAccessType;
 
 namespace {
@@ -28,31 +33,13 @@ QByteArray card30(const QString &name) {
            ";;;;\r\nTEL;TYPE=CELL:+1 555 0100\r\nEND:VCARD\r\n";
 }
 
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &data) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-QByteArray readAll(Platform::ByteStream &stream) {
-    QByteArray all, chunk(4096, '\0');
-    while (int n = stream.Read(&chunk, 0, chunk.size()))
-        all += chunk.left(n);
-    return all;
-}
-
 // Copies a card into the list item the way a transfer does: create the item, write, dispose.
 FileItemPtr copyInto(const FileItemPtr &list, const QString &text, const QByteArray &card) {
     auto created = list->CreateFile({}, FakeFileItem::file(text));
     if (!created)
         return nullptr;
     auto writer = created->openToWrite({});
-    writer->Write(&card, 0, card.size());
+    TestSupport::writeAll(*writer, card);
     writer->Dispose();
     return created;
 }
@@ -92,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(qEnvironmentVariable("OSTREL_SOURCE_DIR") +
                                 QStringLiteral("/tests/LIB/FileEngine/contacts/phone_qp21.vcf"),
                             book + QStringLiteral("/juergen.vcf")));
-        writeFile(book + QStringLiteral("/zoe.vcf"), card30(QStringLiteral("Zoe Zed")));
+        QVERIFY(writeFile(book + QStringLiteral("/zoe.vcf"), card30(QStringLiteral("Zoe Zed"))));
         qputenv("OSTREL_CONTACTS_READONLY", QFile::encodeName(book));
     }
 
@@ -323,9 +310,9 @@ private Q_SLOTS:
             QSKIP("khard is not installed");
         auto store = ContactManager::RequestStore(Type::AppContactsReadWrite)->FindContactLists().front();
         const QString config = home->path() + QStringLiteral("/khard.conf");
-        writeFile(config, "[addressbooks]\n[[ostrel]]\npath = " + QFile::encodeName(store->FolderPath()) +
-                              "\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
-                              "[contact table]\ndisplay = formatted_name\n");
+        QVERIFY(writeFile(config, "[addressbooks]\n[[ostrel]]\npath = " + QFile::encodeName(store->FolderPath()) +
+                                      "\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
+                                      "[contact table]\ndisplay = formatted_name\n"));
         QVERIFY(copyInto(ownList(), QStringLiteral("a.vcf"),
                          card30(QStringLiteral("Dora Explorer")) + card30(QStringLiteral("Erin Example"))));
         const auto list = TestSupport::runProgram(QStringLiteral("khard"), {"-c", config, "list"}, home->path());

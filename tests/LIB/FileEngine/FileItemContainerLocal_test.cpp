@@ -14,22 +14,18 @@
 #include "Platform/Storage/MostRecentlyUsedList.h"
 #include "Platform/Storage/StorageFolder.h"
 #include "support/FakeFileItem.h"
+#include "support/LocalFiles.h"
 #include "support/TempHome.h"
 
 using namespace Corvane::LIB::FileEngine;
 using namespace Platform::Storage;
 using Corvane::LIB::Extension::StringEx;
 using TestSupport::FakeFileItem;
+using TestSupport::writeFile;
 
 namespace {
 
 QString v(const QString &key) { return StringEx::VIRTUAL_CHR + key; }
-
-void writeFile(const QString &path) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("data");
-}
 
 void forgetPickedFolders() {
     auto list = MostRecentlyUsedList::Default();
@@ -101,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(picked->IsRoot());
         QCOMPARE(picked->Text(), QStringLiteral("docs"));
         QVERIFY(picked->CanCreateFolder() && picked->CanCreateFile() && picked->CanDelete() && picked->CanRename());
-        writeFile(home->path() + QStringLiteral("/docs/inside.txt"));
+        QVERIFY(writeFile(home->path() + QStringLiteral("/docs/inside.txt")));
         auto listing = picked->GetListing({});
         QCOMPARE(listing->size(), 1);
         QVERIFY(!listing->at(0)->IsRoot());
@@ -112,7 +108,7 @@ private Q_SLOTS:
         FileItemContainerLocal root;
         const QString keep = home->makeFolder(QStringLiteral("keep"));
         const QString vanish = home->makeFolder(QStringLiteral("vanish"));
-        writeFile(keep + QStringLiteral("/file.txt"));
+        QVERIFY(writeFile(keep + QStringLiteral("/file.txt")));
         auto kept = pick(root, keep);
         auto vanished = pick(root, vanish);
         // Renaming only stores a display text under the token; the folder keeps its name.
@@ -161,7 +157,7 @@ private Q_SLOTS:
 
     void drivesOfTheRemovableRoot() {
         const QString content = home->makeFolder(QStringLiteral("card-content"));
-        writeFile(content + QStringLiteral("/photo.jpg"));
+        QVERIFY(writeFile(content + QStringLiteral("/photo.jpg")));
         QDir(content).mkdir(QStringLiteral("DCIM"));
         const QString card = home->makeFolder(QStringLiteral("media/SDCARD"));
         if (::mount(QFile::encodeName(content).constData(), QFile::encodeName(card).constData(), nullptr, MS_BIND,

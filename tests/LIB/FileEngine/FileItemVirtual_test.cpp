@@ -8,20 +8,15 @@
 #include "Platform/LocalSettings.h"
 #include "Platform/Storage/StorageFolder.h"
 #include "support/FakeFileItem.h"
+#include "support/LocalFiles.h"
 #include "support/TempHome.h"
 
 using namespace Corvane::LIB::FileEngine;
 using Corvane::LIB::Extension::StringEx;
 using TestSupport::FakeFileItem;
+using TestSupport::writeFile;
 
 namespace {
-
-void writeFile(const QString &path) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("data");
-}
 
 std::shared_ptr<FileItemVirtual> library(const QString &kind) {
     if (kind == QLatin1String("pictures"))
@@ -43,12 +38,12 @@ private Q_SLOTS:
         // Every library holds files of every kind, some deep down, and a folder link back to its top.
         for (const char *folder : {"Pictures", "Music", "Videos"}) {
             const QString top = home->path() + u'/' + QLatin1String(folder);
-            writeFile(top + QStringLiteral("/b.png"));
-            writeFile(top + QStringLiteral("/trip/2024/a.JPG"));
-            writeFile(top + QStringLiteral("/song.mp3"));
-            writeFile(top + QStringLiteral("/album/deep/track.ogg"));
-            writeFile(top + QStringLiteral("/clip.mkv"));
-            writeFile(top + QStringLiteral("/notes.txt"));
+            QVERIFY(writeFile(top + QStringLiteral("/b.png")));
+            QVERIFY(writeFile(top + QStringLiteral("/trip/2024/a.JPG")));
+            QVERIFY(writeFile(top + QStringLiteral("/song.mp3")));
+            QVERIFY(writeFile(top + QStringLiteral("/album/deep/track.ogg")));
+            QVERIFY(writeFile(top + QStringLiteral("/clip.mkv")));
+            QVERIFY(writeFile(top + QStringLiteral("/notes.txt")));
             QVERIFY(QFile::link(top, top + QStringLiteral("/trip/back-to-top")));
         }
     }

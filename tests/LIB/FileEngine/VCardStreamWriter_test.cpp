@@ -7,6 +7,7 @@
 #include "Platform/Contacts/ContactReader.h"
 #include "Platform/Contacts/ContactStore.h"
 #include "Platform/Errors.h"
+#include "support/ClientTransfers.h"
 #include "support/ProgramRun.h"
 #include "support/TempHome.h"
 
@@ -21,7 +22,7 @@ QByteArray card(const QString &name, const QByteArray &version = "3.0") {
            ";;;;\r\nTEL;CELL:+1 555 0100\r\nEND:VCARD\r\n";
 }
 
-void write(ByteStream &stream, const QByteArray &data) { stream.Write(&data, 0, int(data.size())); }
+void write(ByteStream &stream, const QByteArray &data) { TestSupport::writeAll(stream, data); }
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "Platform/Contacts/ContactStore.h"
 #include "Platform/Errors.h"
 #include "Platform/Package.h"
+#include "support/ProgramRun.h"
 #include "support/TempHome.h"
 
 using namespace Platform;
@@ -27,25 +28,8 @@ ino_t inodeOf(const QString &path) {
     return st.st_ino;
 }
 
-struct Run {
-    int code = -1;
-    QString out;
-};
-
-Run run(const QString &program, const QStringList &args, const QString &home, const QByteArray &input = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    process.write(input);
-    process.closeWriteChannel();
-    Run result;
-    if (process.waitForFinished(30000))
-        result.code = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-    return result;
-}
+using Run = TestSupport::ProgramRun;
+using TestSupport::runProgram;
 
 std::vector<std::shared_ptr<Contact>> readAll(const std::shared_ptr<ContactList> &list, QList<int> *batches = nullptr) {
     std::vector<std::shared_ptr<Contact>> all;
@@ -202,16 +186,16 @@ private Q_SLOTS:
         auto dora = std::make_shared<Contact>();
         dora->SetDisplayName(QStringLiteral("Dora Explorer"));
         own->SaveContact(dora);
-        const Run list = run(QStringLiteral("khard"), {"-c", config, "list"}, home->path());
+        const Run list = runProgram(QStringLiteral("khard"), {"-c", config, "list"}, home->path());
         QCOMPARE(list.code, 0);
         QVERIFY2(list.out.contains(QStringLiteral("Dora Explorer")), qPrintable(list.out));
         QVERIFY2(list.out.contains(QStringLiteral("Robert Builder")), qPrintable(list.out));
-        const Run show = run(QStringLiteral("khard"), {"-c", config, "show", "Dora"}, home->path());
+        const Run show = runProgram(QStringLiteral("khard"), {"-c", config, "show", "Dora"}, home->path());
         QCOMPARE(show.code, 0);
         QVERIFY2(show.out.contains(QStringLiteral("Dora Explorer")), qPrintable(show.out));
 
         // And the store reads what khard made.
-        const Run made = run(QStringLiteral("khard"), {"-c", config, "new", "-a", "ostrel"}, home->path(),
+        const Run made = runProgram(QStringLiteral("khard"), {"-c", config, "new", "-a", "ostrel"}, home->path(),
                              "Formatted name : Kim Khard\nFirst name : Kim\nLast name : Khard\n"
                              "Phone :\n    cell : +1 555 0100\n");
         QVERIFY2(made.code == 0, qPrintable(made.out));
@@ -241,7 +225,7 @@ private Q_SLOTS:
                                "    for card in vobject.readComponents(text, validate=True):\n"
                                "        card.validate(raiseException=True)\n"
                                "        print(path, card.fn.value if hasattr(card, 'fn') else '')\n");
-        const Run check = run(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + files,
+        const Run check = runProgram(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + files,
                               home->path());
         QVERIFY2(check.code == 0, qPrintable(check.out));
         QVERIFY2(check.out.contains(QStringLiteral("Robert Builder")), qPrintable(check.out));
