@@ -14,6 +14,10 @@ using TestSupport::messageOf;
 using TestSupport::SocketWire;
 using TestSupport::TestGOEPClient;
 
+// Byte counters that cannot wrap at 4 GiB.
+static_assert(std::is_same_v<decltype(TransferInfo::cur), uint64_t>);
+static_assert(std::is_same_v<decltype(TransferInfo::len), uint64_t>);
+
 namespace {
 
 const Platform::CancellationToken none;
