@@ -135,6 +135,9 @@ private Q_SLOTS:
         QDir root(mode->root());
         QVERIFY(root.mkpath(QStringLiteral("docs/inner")));
         writeFile(root.filePath(QStringLiteral("a.txt")), "a");
+        // The served root lives in the shared temporary folder: judge "../x" by whether it appeared.
+        const QString outside = QDir(mode->root() + QStringLiteral("/..")).filePath(QStringLiteral("x"));
+        const bool outsideExisted = QFileInfo::exists(outside);
         Session s(mode);
         QCOMPARE(s.connect({ObexHeader::bytes(Obex::Target, kFtpTarget)}).opcode, Obex::Success);
         for (int i = 0; i < steps.size(); ++i) {
@@ -144,7 +147,7 @@ private Q_SLOTS:
         }
         QCOMPARE(mode->currentFolder(), finalFolder);
         QVERIFY(QFileInfo(root.filePath(finalFolder)).isDir());
-        QVERIFY(!QFileInfo::exists(QDir(mode->root() + QStringLiteral("/..")).filePath(QStringLiteral("x"))));
+        QCOMPARE(QFileInfo::exists(outside), outsideExisted);
     }
 
     void folderListingDocument() {
