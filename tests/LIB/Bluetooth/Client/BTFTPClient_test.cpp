@@ -16,13 +16,6 @@ namespace {
 
 const Platform::CancellationToken none;
 
-QByteArray pattern(int n) {
-    QByteArray b(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        b[i] = char((i * 13 + (i >> 8)) & 0xFF);
-    return b;
-}
-
 // A Folder Browsing peer with docs/ and docs/note.txt, and a client connected to it.
 struct Browsing : ProfilePeer<BTFTPClient> {
     std::shared_ptr<FolderBrowsingMode> mode;

@@ -22,13 +22,6 @@ const Platform::CancellationToken none;
 
 QByteArray hex(const char *text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
-QByteArray pattern(int n) {
-    QByteArray b(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        b[i] = char((i * 7 + 3) & 0xFF);
-    return b;
-}
-
 enum class Kind { FolderBrowsing, PhoneBook, ObjectPush };
 
 // The peer and the client of one row. The Folder Browsing root holds docs/, x.txt and big.bin
