@@ -2,6 +2,7 @@
 
 #include "LIB/Extension/StringEx.h"
 #include "Platform/LocalSettings.h"
+#include "support/TempHome.h"
 
 using Corvane::LIB::Extension::StringEx;
 using Platform::LocalSettings;
@@ -17,14 +18,10 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 class StringExTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    // The display overrides of virtual names live in the application's local settings, inside this home.
+    Testing::TempHome m_home;
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        // The overrides live in the application's store, which follows XDG_DATA_HOME.
-        qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
-    }
     void cleanup() {
         for (const char *key : {"fsys_music", "no_such_key", "plain"})
             LocalSettings::root().Remove(QLatin1String(key));

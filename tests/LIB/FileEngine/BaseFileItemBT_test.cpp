@@ -8,6 +8,7 @@
 #include "support/ObjectPushMode.h"
 #include "support/PhoneBookMode.h"
 #include "support/ProfilePeer.h"
+#include "support/TempHome.h"
 
 #include <QtTest>
 
@@ -24,7 +25,8 @@ const Platform::CancellationToken none;
 
 class BaseFileItemBTTest : public QObject {
     Q_OBJECT
-    QTemporaryDir m_data;
+    // The display overrides of virtual names live in the application's local settings, inside this home.
+    Testing::TempHome m_home;
 
     // A connected device of one profile ("btftp", "btpbap", "btopp") and its root item; the fixture
     // (peer and client) lives as long as this.
@@ -48,12 +50,6 @@ class BaseFileItemBTTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        // Display overrides of virtual names live in the application's store under XDG_DATA_HOME.
-        QVERIFY(m_data.isValid());
-        qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
-    }
-
     void theDeviceRoot_data() {
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QString>("text");

@@ -10,6 +10,7 @@
 #include "support/PhoneBookMode.h"
 #include "support/ProfilePeer.h"
 #include "support/RequestLog.h"
+#include "support/TempHome.h"
 
 #include <QtTest>
 
@@ -66,15 +67,10 @@ QByteArray wholeBook(const QString &folder) {
 
 class FileItemBTPBAPTest : public QObject {
     Q_OBJECT
-    QTemporaryDir m_data;
+    // The display overrides of virtual names live in the application's local settings, inside this home.
+    Testing::TempHome m_home;
 
 private Q_SLOTS:
-    void initTestCase() {
-        // Display overrides of virtual names live in the application's store under XDG_DATA_HOME.
-        QVERIFY(m_data.isValid());
-        qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
-    }
-
     void theUpperTreeSendsNothing() {
         Device d;
         QStringList sent = d.sentBy([&] {

@@ -1,8 +1,8 @@
 #include "LIB/FileEngine/FileItem.h"
 #include "support/FakeFileItem.h"
+#include "support/TempHome.h"
 
 #include <QLocale>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Corvane::LIB::FileEngine;
@@ -21,14 +21,10 @@ QString virtualName(const char *key) {
 class tst_FileItem : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    // The display overrides of virtual names live in the application's local settings, inside this home.
+    Testing::TempHome m_home;
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        // Display overrides of virtual names live in the application's local settings.
-        qputenv("XDG_DATA_HOME", m_dir.path().toUtf8());
-    }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void typeOfText_data() {
