@@ -104,6 +104,13 @@ QByteArray PhoneBookMode::vCard(const QString &folder, const QString &handle, qu
     return {};
 }
 
+QByteArray PhoneBookMode::wholeBook(const QString &folder, quint8 format) {
+    QByteArray data;
+    for (const QString &handle : handles(folder))
+        data += vCard(folder, handle, format);
+    return data;
+}
+
 static QByteArray listingOf(const QList<const Card *> &cards) {
     QByteArray xml;
     QXmlStreamWriter writer(&xml);

@@ -20,10 +20,12 @@ public:
     PhoneBookMode();
 
     // The fixed contents, for tests to compare with: the folders that hold vCards, the handles in
-    // one of them, one card in format 0 (2.1) or 1 (3.0), and the listing document of a folder.
+    // one of them, one card in format 0 (2.1) or 1 (3.0), a whole book, and the listing document of a folder.
     static QStringList cardFolders();
     static QStringList handles(const QString &folder);
     static QByteArray vCard(const QString &folder, const QString &handle, quint8 format);
+    // Every card of the folder in one format, in listing order: what a whole-book pull of it gives.
+    static QByteArray wholeBook(const QString &folder, quint8 format);
     static QByteArray vCardListing(const QString &folder);
     // Whether the triplets are well formed: each runs inside the data and known tags have their
     // length and a value in range.

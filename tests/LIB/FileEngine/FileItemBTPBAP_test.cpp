@@ -56,13 +56,6 @@ struct Device : ProfilePeer<BTPBAPClient> {
     QString current() const { return Path::toText(client->getCurrentPath()); }
 };
 
-QByteArray wholeBook(const QString &folder) {
-    QByteArray data;
-    for (const QString &handle : PhoneBookMode::handles(folder))
-        data += PhoneBookMode::vCard(folder, handle, 0);
-    return data;
-}
-
 } // namespace
 
 class FileItemBTPBAPTest : public QObject {
@@ -172,14 +165,14 @@ private Q_SLOTS:
         // An absolute repository name: no SETPATH comes first, wherever the client stands.
         QCOMPARE(d.sentBy([&] { in = all->openForRead(none); }),
                  QStringList{QStringLiteral("GET name=SIM1/telecom/ich.vcf type=x-bt/phonebook")});
-        QCOMPARE(readAll(*in), wholeBook(QStringLiteral("SIM1/telecom/ich")));
+        QCOMPARE(readAll(*in), PhoneBookMode::wholeBook(QStringLiteral("SIM1/telecom/ich"), 0));
         in->Dispose();
 
         d.category("btpbap_imem", "btpbap_pb")->GetListing(none);
         const FileItemPtr pbAll = childNamed(d.repository("btpbap_imem")->GetListing(none), v("btpbap_pb_all"));
         QCOMPARE(d.sentBy([&] { in = pbAll->openForRead(none); }),
                  QStringList{QStringLiteral("GET name=telecom/pb.vcf type=x-bt/phonebook")});
-        QCOMPARE(readAll(*in), wholeBook(QStringLiteral("telecom/pb")));
+        QCOMPARE(readAll(*in), PhoneBookMode::wholeBook(QStringLiteral("telecom/pb"), 0));
         in.reset();
         QCOMPARE(d.current(), QStringLiteral("telecom"));
         QVERIFY(pbAll->Exists(none));

@@ -35,13 +35,6 @@ struct VCardSetting {
     ~VCardSetting() { BTSettings::pbap_vcard_version = EVCard::VCARD21; }
 };
 
-QByteArray wholeBook(const QString &folder, quint8 format) {
-    QByteArray out;
-    for (const QString &handle : PhoneBookMode::handles(folder))
-        out += PhoneBookMode::vCard(folder, handle, format);
-    return out;
-}
-
 } // namespace
 
 class BTPBAPClientTest : public QObject {
@@ -105,7 +98,7 @@ private Q_SLOTS:
             auto book = explicitFormat < 0 ? s.client->openPhonebookForRead(none, QStringLiteral("SIM1/telecom/pb.vcf"))
                                            : s.client->openPhonebookForRead(none, QStringLiteral("SIM1/telecom/pb.vcf"),
                                                                             uint8_t(explicitFormat));
-            QCOMPARE(readAll(*book, 100), wholeBook(QStringLiteral("SIM1/telecom/pb"), quint8(sent)));
+            QCOMPARE(readAll(*book, 100), PhoneBookMode::wholeBook(QStringLiteral("SIM1/telecom/pb"), quint8(sent)));
             QCOMPARE(s.lastParams(), (QStringList{formatParam, "04:ffff"}));
             QCOMPARE(s.peer.request(s.peer.requestCount() - 1).packet.type(), QStringLiteral("x-bt/phonebook"));
         }
@@ -134,7 +127,8 @@ private Q_SLOTS:
     void wholeBookOfEveryFolder() {
         PhoneBook s;
         for (const QString &folder : PhoneBookMode::cardFolders())
-            QCOMPARE(readAll(*s.client->openPhonebookForRead(none, folder + QStringLiteral(".vcf"))), wholeBook(folder, 0));
+            QCOMPARE(readAll(*s.client->openPhonebookForRead(none, folder + QStringLiteral(".vcf"))),
+                     PhoneBookMode::wholeBook(folder, 0));
         QCOMPARE(Path::toText(s.client->getCurrentPath()), QString());
     }
 };
