@@ -41,7 +41,8 @@ template <typename T>
 QString BaseFileItemBT<T>::Name() const {
     if (IsRoot())
         return ROOT_PREFIX + InternalName();
-    return info ? info->name.value_or(QString()) : QString();
+    // Every item but the root has its description.
+    return info->name.value_or(QString());
 }
 
 template <typename T>
