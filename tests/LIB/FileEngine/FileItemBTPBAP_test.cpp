@@ -144,6 +144,27 @@ private Q_SLOTS:
         QCOMPARE(d.sentBy([&] { pb->GetListing(none); }), QStringList{QStringLiteral("GET name=pb type=x-bt/vcard-listing")});
     }
 
+    void aSim2CategoryIsListedInsideItsRepository() {
+        Device d;
+        // The test peer has no SIM2; this device has one, with one card in every category.
+        d.peer.setHandler([](const ObexRequest &request, const ObexPeerSession &) -> std::optional<ObexResponse> {
+            const QByteArray listing = "<vCard-listing><card handle=\"1.vcf\" name=\"Sue\"/></vCard-listing>";
+            if (request.opcode() == Obex::SetPath)
+                return ObexResponse::make(Obex::Success);
+            if (request.packet.type() == QLatin1String("x-bt/vcard-listing"))
+                return ObexResponse::make(Obex::Success, {ObexHeader::bytes(Obex::EndOfBody, listing)});
+            return std::nullopt;
+        });
+        const FileItemPtr pb = d.category("btpbap_sim2", "btpbap_pb");
+        FileListingPtr cards;
+        QCOMPARE(d.sentBy([&] { cards = pb->GetListing(none); }),
+                 (QStringList{QStringLiteral("SETPATH 02 name=SIM2"), QStringLiteral("SETPATH 02 name=telecom"),
+                              QStringLiteral("GET name=pb type=x-bt/vcard-listing")}));
+        QCOMPARE(namesOf(cards), QStringList{QStringLiteral("1.vcf")});
+        QCOMPARE(cards->at(0)->Text(), QStringLiteral("Sue.vcf"));
+        QCOMPARE(d.current(), QStringLiteral("SIM2/telecom"));
+    }
+
     void aVCardIsPulledInsideItsCategory() {
         Device d;
         const FileItemPtr mch = d.category("btpbap_imem", "btpbap_mch");
