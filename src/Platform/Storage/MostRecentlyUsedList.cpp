@@ -1,6 +1,7 @@
 #include "Platform/Storage/MostRecentlyUsedList.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,8 @@ namespace Platform::Storage {
 namespace {
 const QString kContainer = QStringLiteral("AccessCache");
 const QString kKey = QStringLiteral("MostRecentlyUsedList");
+// Shared by all handles: two handles on the same stored list must not interleave a load and a save.
+std::mutex listLock;
 } // namespace
 
 std::shared_ptr<MostRecentlyUsedList> MostRecentlyUsedList::Default() {
@@ -53,7 +56,7 @@ QString MostRecentlyUsedList::Add(const std::shared_ptr<StorageFolder> &folder, 
     if (folder->Path().isEmpty())
         throw ArgumentException(
             QStringLiteral("MostRecentlyUsedList::Add - The removable-devices folder cannot be added."));
-    std::lock_guard guard(m_lock);
+    std::lock_guard guard(listLock);
     std::vector<Stored> entries = load();
     Stored entry{QUuid::createUuid().toString(QUuid::WithoutBraces), folder->Path(), metadata};
     for (auto it = entries.begin(); it != entries.end(); ++it) {
@@ -71,14 +74,14 @@ QString MostRecentlyUsedList::Add(const std::shared_ptr<StorageFolder> &folder, 
 }
 
 void MostRecentlyUsedList::Remove(const QString &token) {
-    std::lock_guard guard(m_lock);
+    std::lock_guard guard(listLock);
     std::vector<Stored> entries = load();
     std::erase_if(entries, [&](const Stored &e) { return e.token == token; });
     save(entries);
 }
 
 bool MostRecentlyUsedList::ContainsItem(const QString &token) const {
-    std::lock_guard guard(m_lock);
+    std::lock_guard guard(listLock);
     for (const Stored &e : load())
         if (e.token == token)
             return true;
@@ -86,7 +89,7 @@ bool MostRecentlyUsedList::ContainsItem(const QString &token) const {
 }
 
 std::vector<AccessListEntry> MostRecentlyUsedList::Entries() const {
-    std::lock_guard guard(m_lock);
+    std::lock_guard guard(listLock);
     std::vector<AccessListEntry> out;
     for (const Stored &e : load())
         out.push_back({e.token, e.metadata});
@@ -98,7 +101,7 @@ std::shared_ptr<StorageFolder> MostRecentlyUsedList::GetFolder(const QString &to
     canc.ThrowIfCancellationRequested();
     QString path;
     {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(listLock);
         std::vector<Stored> entries = load();
         auto it = std::find_if(entries.begin(), entries.end(), [&](const Stored &e) { return e.token == token; });
         if (it == entries.end())

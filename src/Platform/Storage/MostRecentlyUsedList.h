@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <vector>
 #include <QString>
 
@@ -21,7 +20,8 @@ enum class AccessCacheOptions { None = 0, SuppressAccessTimeUpdate = 8 };
 
 // The application's most-recently-used list of folders the user picked: each entry is a token
 // for a folder path, most recently used first. Kept in the local settings, so tokens stay valid
-// across runs while their entries remain. Safe from any thread.
+// across runs while their entries remain. Safe from any thread, also through several handles at once
+// (every item asks for the default list anew): one lock serialises every read-modify-write.
 class MostRecentlyUsedList {
 public:
     static constexpr int MaximumItemsAllowed = 25;
@@ -52,7 +52,6 @@ private:
     void save(const std::vector<Stored> &entries) const;
 
     LocalSettings m_container;
-    mutable std::mutex m_lock;
 };
 
 } // namespace Platform::Storage

@@ -6,6 +6,9 @@
 #include "Platform/Storage/StorageFolder.h"
 #include "support/TempHome.h"
 
+#include <thread>
+#include <vector>
+
 using namespace Platform;
 using namespace Platform::Storage;
 
@@ -70,6 +73,24 @@ private Q_SLOTS:
         auto def = MostRecentlyUsedList::Default();
         QString t = def->Add(StorageFolder::GetFolderFromPath(home->path()));
         QVERIFY(MostRecentlyUsedList::Default()->ContainsItem(t));
+    }
+
+    // Handles are made anew at every use (each item asks for the default list): two operations
+    // adding at once through their own handles must both be kept.
+    void concurrentAddsThroughSeparateHandlesKeepEveryEntry() {
+        QStringList paths;
+        for (int i = 0; i < 8; ++i)
+            paths << home->makeFolder(QStringLiteral("concurrent%1").arg(i));
+        MostRecentlyUsedList list(LocalSettings::root().CreateContainer(QStringLiteral("concurrent")));
+        std::vector<std::thread> threads;
+        for (const QString &path : paths)
+            threads.emplace_back([path] {
+                MostRecentlyUsedList(LocalSettings::root().CreateContainer(QStringLiteral("concurrent")))
+                    .Add(StorageFolder::GetFolderFromPath(path));
+            });
+        for (auto &t : threads)
+            t.join();
+        QCOMPARE(int(list.Entries().size()), paths.size());
     }
 };
 
