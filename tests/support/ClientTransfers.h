@@ -2,9 +2,9 @@
 
 #include "LIB/Bluetooth/Client/TransferInfo.h"
 #include "Platform/ByteStream.h"
+#include "support/LocalFiles.h" // readFile, which the transfer tests use beside these
 
 #include <QByteArray>
-#include <QFile>
 
 namespace TestSupport {
 
@@ -43,12 +43,6 @@ inline void writeAll(Platform::ByteStream &s, const QByteArray &data, int chunk 
         buf = data.mid(at, chunk);
         s.Write(&buf, 0, int(buf.size()));
     }
-}
-
-// The bytes of a local file, or "(missing)".
-inline QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
 } // namespace TestSupport

@@ -15,4 +15,10 @@ inline bool writeFile(const QString &path, const QByteArray &data = "data") {
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
+// The bytes of a local file, or "(missing)".
+inline QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
 } // namespace TestSupport

@@ -12,6 +12,7 @@
 #include "support/ErrorText.h"
 #include "support/FakeFileItem.h"
 #include "support/LocalFiles.h"
+#include "support/ProgramRun.h"
 #include "support/TempHome.h"
 
 using namespace Corvane::LIB::FileEngine;
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QTest::newRow("dot dot") << QStringLiteral("..");
         QTest::newRow("slash") << QStringLiteral("a/b");
         QTest::newRow("parent path") << QStringLiteral("../escaped");
-        QTest::newRow("absolute") << QStringLiteral("/tmp/escaped");
+        QTest::newRow("absolute") << home->path() + QStringLiteral("/escaped");
         QTest::newRow("nul") << (QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
         QTest::newRow("only slash") << QStringLiteral("/");
     }
@@ -206,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(TestSupport::messageOf<ArgumentException>([&] { keep->Rename({}, name); }).endsWith(expected));
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
         QCOMPARE(QDir(home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), parentBefore);
-        QVERIFY(!QFile::exists(QStringLiteral("/tmp/escaped")));
+        QVERIFY(!QFile::exists(home->path() + QStringLiteral("/escaped")));
         QCOMPARE(readFile(dir + QStringLiteral("/keep.txt")), QByteArray("kept"));
     }
 
@@ -244,10 +245,7 @@ private Q_SLOTS:
         QVERIFY(listing->at(1)->Delete({}));
         QVERIFY(!QFile::exists(dir + QStringLiteral("/old-folder")));
         QVERIFY(!QFile::exists(dir + QStringLiteral("/unwanted.txt")));
-        QProcess list;
-        list.start(QStringLiteral("trash-list"), {});
-        QVERIFY(list.waitForFinished(20000));
-        const QString out = QString::fromUtf8(list.readAllStandardOutput());
+        const QString out = TestSupport::runProgram(QStringLiteral("trash-list"), {}, home->path()).out;
         QVERIFY2(out.contains(dir + QStringLiteral("/unwanted.txt")), qPrintable(out));
         QVERIFY2(out.contains(dir + QStringLiteral("/old-folder")), qPrintable(out));
         // An item that is gone already is not deleted: false, no error.

@@ -72,7 +72,7 @@ private Q_SLOTS:
     void listsByAccess() {
         QVERIFY(!ContactManager::RequestStore(ContactStoreAccessType::AllContactsReadWrite));
         const QString book = home->makeFolder(QStringLiteral("other-book"));
-        qputenv("OSTREL_CONTACTS_READONLY", QFile::encodeName(book + QStringLiteral(":/nonexistent/book")));
+        qputenv("OSTREL_CONTACTS_READONLY", QFile::encodeName(book + u':' + home->path() + QStringLiteral("/no-such-book")));
         auto rw = store(ContactStoreAccessType::AppContactsReadWrite)->FindContactLists();
         QCOMPARE(int(rw.size()), 1);
         QCOMPARE(rw[0]->Id(), own->Id());

@@ -5,23 +5,15 @@
 #include "Platform/Errors.h"
 #include "Platform/Storage/StorageFile.h"
 #include "Platform/Storage/StorageFolder.h"
-#include "support/TempHome.h"
+#include "support/FolderCase.h"
+#include "support/LocalFiles.h"
 
 using namespace Platform;
 using namespace Platform::Storage;
+using TestSupport::readFile;
+using TestSupport::writeFile;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 ino_t inodeOf(const QString &path) {
     struct stat st {};
@@ -31,23 +23,16 @@ ino_t inodeOf(const QString &path) {
 
 } // namespace
 
-class StorageFolderTest : public QObject {
+class StorageFolderTest : public QObject, TestSupport::FolderCase {
     Q_OBJECT
-    std::unique_ptr<Testing::TempHome> home;
-    QString root;
-    std::shared_ptr<StorageFolder> folder;
 
 private Q_SLOTS:
-    void initTestCase() { home = std::make_unique<Testing::TempHome>(); }
-    void init() {
-        static int n = 0;
-        root = home->makeFolder(QStringLiteral("case%1").arg(++n));
-        folder = StorageFolder::GetFolderFromPath(root);
-    }
+    void initTestCase() { makeHome(); }
+    void init() { makeCaseFolder(); }
 
     void pagesOverOneSnapshot() {
         for (int i = 0; i < 250; ++i)
-            writeFile(QStringLiteral("%1/f%2").arg(root).arg(i, 3, 10, QLatin1Char('0')), "x");
+            QVERIFY(writeFile(QStringLiteral("%1/f%2").arg(root).arg(i, 3, 10, QLatin1Char('0')), "x"));
         QSet<QString> seen;
         uint32_t start = 0;
         QList<int> sizes;
@@ -63,7 +48,7 @@ private Q_SLOTS:
             }
             // Changes after the first page do not reach the pages of this walk.
             if (start == 0) {
-                writeFile(root + QStringLiteral("/a-late"), "x");
+                QVERIFY(writeFile(root + QStringLiteral("/a-late"), "x"));
                 QFile::remove(root + QStringLiteral("/f249"));
             }
             start += uint32_t(page.size());
@@ -80,7 +65,7 @@ private Q_SLOTS:
     }
 
     void failIfExistsNeverReplaces() {
-        writeFile(root + QStringLiteral("/doc.txt"), "old content");
+        QVERIFY(writeFile(root + QStringLiteral("/doc.txt"), "old content"));
         QDir(root).mkdir(QStringLiteral("sub"));
         QVERIFY_THROWS_EXCEPTION(IOException,
                                  folder->CreateFile(QStringLiteral("doc.txt"), CreationCollisionOption::FailIfExists));
@@ -122,14 +107,14 @@ private Q_SLOTS:
 
     void replaceExistingSwapsTheEntry() {
         const QString path = root + QStringLiteral("/workspace.xml");
-        writeFile(path, "previous text");
+        QVERIFY(writeFile(path, "previous text"));
         ino_t before = inodeOf(path);
         auto file = folder->CreateFile(QStringLiteral("workspace.xml"), CreationCollisionOption::ReplaceExisting);
         QCOMPARE(file->Path(), path);
         QCOMPARE(readFile(path), QByteArray());
         QVERIFY(inodeOf(path) != before);
         // A link in the file's place is replaced, its target untouched.
-        writeFile(root + QStringLiteral("/target"), "keep");
+        QVERIFY(writeFile(root + QStringLiteral("/target"), "keep"));
         QVERIFY(QFile::link(root + QStringLiteral("/target"), root + QStringLiteral("/linked")));
         folder->CreateFile(QStringLiteral("linked"), CreationCollisionOption::ReplaceExisting);
         QCOMPARE(readFile(root + QStringLiteral("/target")), QByteArray("keep"));
@@ -144,8 +129,8 @@ private Q_SLOTS:
     }
 
     void renameNeverReplaces() {
-        writeFile(root + QStringLiteral("/a.txt"), "A");
-        writeFile(root + QStringLiteral("/b.txt"), "B");
+        QVERIFY(writeFile(root + QStringLiteral("/a.txt"), "A"));
+        QVERIFY(writeFile(root + QStringLiteral("/b.txt"), "B"));
         auto a = folder->GetFile(QStringLiteral("a.txt"));
         QVERIFY_THROWS_EXCEPTION(IOException, a->Rename(QStringLiteral("b.txt")));
         QCOMPARE(readFile(root + QStringLiteral("/b.txt")), QByteArray("B"));
@@ -170,12 +155,12 @@ private Q_SLOTS:
         QTest::newRow("slash") << "/";
         QTest::newRow("inner slash") << "a/b";
         QTest::newRow("climbing") << "../escaped";
-        QTest::newRow("absolute") << "/tmp/escaped";
+        QTest::newRow("absolute") << home->path() + QStringLiteral("/escaped");
         QTest::newRow("nul") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
     }
     void namesNeverBecomePaths() {
         QFETCH(QString, name);
-        writeFile(root + QStringLiteral("/victim"), "v");
+        QVERIFY(writeFile(root + QStringLiteral("/victim"), "v"));
         auto victim = folder->GetFile(QStringLiteral("victim"));
         for (auto option : {CreationCollisionOption::FailIfExists, CreationCollisionOption::GenerateUniqueName,
                             CreationCollisionOption::ReplaceExisting})
@@ -198,7 +183,7 @@ private Q_SLOTS:
 
     void itemsAndParents() {
         QDir(root).mkpath(QStringLiteral("a/b"));
-        writeFile(root + QStringLiteral("/a/b/f.txt"), "f");
+        QVERIFY(writeFile(root + QStringLiteral("/a/b/f.txt"), "f"));
         QVERIFY(QFile::link(root + QStringLiteral("/a"), root + QStringLiteral("/link-to-a")));
         auto a = std::dynamic_pointer_cast<StorageFolder>(folder->GetItem(QStringLiteral("a")));
         QVERIFY(a);

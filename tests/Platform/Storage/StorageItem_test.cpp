@@ -6,47 +6,27 @@
 #include "Platform/Errors.h"
 #include "Platform/Storage/StorageFile.h"
 #include "Platform/Storage/StorageFolder.h"
-#include "support/TempHome.h"
+#include "support/FolderCase.h"
+#include "support/LocalFiles.h"
+#include "support/ProgramRun.h"
 
 using namespace Platform;
 using namespace Platform::Storage;
+using TestSupport::writeFile;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 // trash-list of Debian's trash-cli, run against the temporary home.
-QString trashList(const QString &home) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral("trash-list"), {});
-    if (!process.waitForFinished(20000))
-        return QStringLiteral("<trash-list did not finish>");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+QString trashList(const QString &home) { return TestSupport::runProgram(QStringLiteral("trash-list"), {}, home).out; }
 
 } // namespace
 
-class StorageItemTest : public QObject {
+class StorageItemTest : public QObject, TestSupport::FolderCase {
     Q_OBJECT
-    std::unique_ptr<Testing::TempHome> home;
-    QString root;
-    std::shared_ptr<StorageFolder> folder;
 
 private Q_SLOTS:
-    void initTestCase() { home = std::make_unique<Testing::TempHome>(); }
-    void init() {
-        static int n = 0;
-        root = home->makeFolder(QStringLiteral("case%1").arg(++n));
-        folder = StorageFolder::GetFolderFromPath(root);
-    }
+    void initTestCase() { makeHome(); }
+    void init() { makeCaseFolder(); }
 
     void readOnlyFromTheModeBits_data() {
         QTest::addColumn<bool>("isFolder");
@@ -67,7 +47,7 @@ private Q_SLOTS:
         if (isFolder)
             QDir(root).mkdir(QStringLiteral("item"));
         else
-            writeFile(path, "x");
+            QVERIFY(writeFile(path, "x"));
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
         // These tests run as root, who may write anyway: the attribute is the file's own.
         if (::geteuid() == 0)
@@ -79,9 +59,9 @@ private Q_SLOTS:
     }
 
     void deleteGoesToTheTrash() {
-        writeFile(root + QStringLiteral("/gone.txt"), "bye");
+        QVERIFY(writeFile(root + QStringLiteral("/gone.txt"), "bye"));
         QDir(root).mkpath(QStringLiteral("tree/inner"));
-        writeFile(root + QStringLiteral("/tree/inner/deep.txt"), "deep");
+        QVERIFY(writeFile(root + QStringLiteral("/tree/inner/deep.txt"), "deep"));
         folder->GetFile(QStringLiteral("gone.txt"))->Delete();
         folder->GetItem(QStringLiteral("tree"))->Delete();
         QVERIFY(!QFile::exists(root + QStringLiteral("/gone.txt")));
@@ -94,14 +74,14 @@ private Q_SLOTS:
 
     void deleteNeverFollowsLinks() {
         const QString outside = home->makeFolder(QStringLiteral("outside%1").arg(root.right(1)));
-        writeFile(outside + QStringLiteral("/precious.txt"), "keep");
+        QVERIFY(writeFile(outside + QStringLiteral("/precious.txt"), "keep"));
         QVERIFY(QFile::link(outside, root + QStringLiteral("/link")));
         folder->GetItem(QStringLiteral("link"))->Delete();
         QVERIFY(!QFileInfo(root + QStringLiteral("/link")).isSymLink());
         QVERIFY(QFile::exists(outside + QStringLiteral("/precious.txt")));
         // A permanent delete of a tree removes a link inside it, never what it points to.
         QDir(root).mkpath(QStringLiteral("tree/sub"));
-        writeFile(root + QStringLiteral("/tree/sub/own.txt"), "own");
+        QVERIFY(writeFile(root + QStringLiteral("/tree/sub/own.txt"), "own"));
         QVERIFY(QFile::link(outside, root + QStringLiteral("/tree/sub/link")));
         QVERIFY(QFile::link(root + QStringLiteral("/tree"), root + QStringLiteral("/tree/sub/loop")));
         folder->GetItem(QStringLiteral("tree"))->Delete(StorageDeleteOption::PermanentDelete);
@@ -115,7 +95,7 @@ private Q_SLOTS:
         const QString trash = home->dataHome() + QStringLiteral("/Trash");
         QDir().mkpath(trash + QStringLiteral("/files"));
         QDir().mkpath(trash + QStringLiteral("/info"));
-        writeFile(root + QStringLiteral("/blocked.txt"), "x");
+        QVERIFY(writeFile(root + QStringLiteral("/blocked.txt"), "x"));
         ::chmod(QFile::encodeName(trash).constData(), 0500);
         ::chmod(QFile::encodeName(trash + QStringLiteral("/info")).constData(), 0500);
         const bool rootUser = ::geteuid() == 0;
@@ -129,7 +109,7 @@ private Q_SLOTS:
             // Root writes through any mode bits; a trash that is a plain file cannot be had instead.
             const QString other = home->makeFolder(QStringLiteral("nohome"));
             const QByteArray saved = qgetenv("XDG_DATA_HOME");
-            writeFile(other + QStringLiteral("/Trash"), "not a folder");
+            QVERIFY(writeFile(other + QStringLiteral("/Trash"), "not a folder"));
             qputenv("XDG_DATA_HOME", QFile::encodeName(other));
             folder->GetFile(QStringLiteral("blocked.txt"))->Delete();
             qputenv("XDG_DATA_HOME", saved);
@@ -139,7 +119,7 @@ private Q_SLOTS:
     }
 
     void cancelledDeleteTouchesNothing() {
-        writeFile(root + QStringLiteral("/stay.txt"), "x");
+        QVERIFY(writeFile(root + QStringLiteral("/stay.txt"), "x"));
         CancellationTokenSource source;
         source.Cancel();
         QVERIFY_THROWS_EXCEPTION(OperationCanceledException,
