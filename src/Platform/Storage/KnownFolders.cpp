@@ -15,10 +15,13 @@ namespace Platform::Storage {
 
 namespace {
 
+// A library that cannot be had now (its folder on a drive not mounted, a file in its place) still
+// names its folder, as the platform's libraries always exist: using it fails then, with the
+// storage's error, instead of every local pane failing to be made.
 std::shared_ptr<StorageFolder> library(QStandardPaths::StandardLocation location) {
-    const QString path = QStandardPaths::writableLocation(location);
+    const QString path = QDir::cleanPath(QStandardPaths::writableLocation(location));
     QDir().mkpath(path);
-    return StorageFolder::GetFolderFromPath(path);
+    return StorageFolder::FromPath(path, path);
 }
 
 QString userName() {

@@ -10,7 +10,8 @@ class StorageFolder;
 // The folders every local pane starts from, obtained anew at every call.
 class KnownFolders {
 public:
-    // The XDG user folders (created when missing); each is its own root.
+    // The XDG user folders (created when missing); each is its own root. Never raises: a folder that
+    // cannot be made is still returned, and fails when it is used.
     static std::shared_ptr<StorageFolder> PicturesLibrary();
     static std::shared_ptr<StorageFolder> MusicLibrary();
     static std::shared_ptr<StorageFolder> VideosLibrary();

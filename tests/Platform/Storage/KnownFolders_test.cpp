@@ -35,6 +35,24 @@ private Q_SLOTS:
         QVERIFY(!folder->IsEqual(KnownFolders::MusicLibrary()));
     }
 
+    // A library whose folder cannot be made (here a file stands in its way) is still a folder: the
+    // local panes can be built, and only using the library fails.
+    void aLibraryThatCannotBeMadeFailsOnlyWhenUsed() {
+        QFile blocker(home->path() + QStringLiteral("/blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QFile dirs(home->path() + QStringLiteral("/.config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_MUSIC_DIR=\"$HOME/blocker/Music\"\n");
+        dirs.close();
+        const auto restore = qScopeGuard([&] { QFile::remove(dirs.fileName()); });
+        auto music = KnownFolders::MusicLibrary();
+        QCOMPARE(music->Path(), home->path() + QStringLiteral("/blocker/Music"));
+        QVERIFY(music->IsEqual(KnownFolders::MusicLibrary()));
+        QVERIFY(!music->GetParent());
+        QVERIFY_THROWS_EXCEPTION(IOException, music->GetItems(0, 100));
+    }
+
     void applicationFolders() {
         auto local = ApplicationData::LocalFolder();
         QVERIFY(local->Path().startsWith(home->dataHome()));
