@@ -31,17 +31,16 @@ ContactList::ContactList(QString folder, QString id, QString sourceDisplayName, 
       m_displayName(m_source) {}
 
 void ContactList::load() {
-    QString name;
-    try {
-        name = QString::fromUtf8(Posix::ReadRegularFile(Posix::ChildPath(m_folder, kDisplayNameFile), "ContactList"))
-                   .trimmed();
-    } catch (const IOException &) {
-    }
-    QByteArray access;
-    try {
-        access = Posix::ReadRegularFile(Posix::ChildPath(m_folder, kAccessFile), "ContactList");
-    } catch (const IOException &) {
-    }
+    // A list without these files keeps its defaults.
+    const auto readIfThere = [this](const QString &name) {
+        try {
+            return Posix::ReadRegularFile(Posix::ChildPath(m_folder, name), "ContactList");
+        } catch (const IOException &) {
+            return QByteArray();
+        }
+    };
+    const QString name = QString::fromUtf8(readIfThere(kDisplayNameFile)).trimmed();
+    const QByteArray access = readIfThere(kAccessFile);
     std::lock_guard guard(m_lock);
     if (!name.isEmpty())
         m_displayName = name;
@@ -57,37 +56,20 @@ void ContactList::load() {
     }
 }
 
-QString ContactList::DisplayName() const {
-    std::lock_guard guard(m_lock);
-    return m_displayName;
-}
+QString ContactList::DisplayName() const { return locked(m_displayName); }
 
-void ContactList::SetDisplayName(const QString &name) {
-    std::lock_guard guard(m_lock);
-    m_displayName = name;
-}
+void ContactList::SetDisplayName(const QString &name) { setLocked(m_displayName, name); }
 
-ContactListOtherAppReadAccess ContactList::OtherAppReadAccess() const {
-    std::lock_guard guard(m_lock);
-    return m_read;
-}
+ContactListOtherAppReadAccess ContactList::OtherAppReadAccess() const { return locked(m_read); }
 
-void ContactList::SetOtherAppReadAccess(ContactListOtherAppReadAccess access) {
-    std::lock_guard guard(m_lock);
-    m_read = access;
-}
+void ContactList::SetOtherAppReadAccess(ContactListOtherAppReadAccess access) { setLocked(m_read, access); }
 
-ContactListOtherAppWriteAccess ContactList::OtherAppWriteAccess() const {
-    std::lock_guard guard(m_lock);
-    return m_write;
-}
+ContactListOtherAppWriteAccess ContactList::OtherAppWriteAccess() const { return locked(m_write); }
 
-void ContactList::SetOtherAppWriteAccess(ContactListOtherAppWriteAccess access) {
-    std::lock_guard guard(m_lock);
-    m_write = access;
-}
+void ContactList::SetOtherAppWriteAccess(ContactListOtherAppWriteAccess access) { setLocked(m_write, access); }
 
-void ContactList::checkWritable(const char *where) const {
+void ContactList::beginChange(const char *where, const CancellationToken &canc) const {
+    canc.ThrowIfCancellationRequested();
     if (m_readOnly)
         throw InvalidOperationException(
             QStringLiteral("%1 - The contact list \"%2\" is read-only.").arg(QLatin1String(where), m_id));
@@ -95,8 +77,7 @@ void ContactList::checkWritable(const char *where) const {
 
 void ContactList::Save(const CancellationToken &canc) {
     static const char where[] = "ContactList::Save";
-    canc.ThrowIfCancellationRequested();
-    checkWritable(where);
+    beginChange(where, canc);
     QString name;
     QByteArray access;
     {
@@ -111,8 +92,7 @@ void ContactList::Save(const CancellationToken &canc) {
 
 void ContactList::Delete(const CancellationToken &canc) {
     static const char where[] = "ContactList::Delete";
-    canc.ThrowIfCancellationRequested();
-    checkWritable(where);
+    beginChange(where, canc);
     Posix::RemoveTree(m_folder, canc, where);
 }
 
@@ -131,8 +111,7 @@ void ContactList::SaveContact(const std::shared_ptr<Contact> &contact, const Can
     static const char where[] = "ContactList::SaveContact";
     if (!contact)
         throw ArgumentNullException(QStringLiteral("contact"));
-    canc.ThrowIfCancellationRequested();
-    checkWritable(where);
+    beginChange(where, canc);
     const bool known = contact->ContactListId() == m_id && !contact->Id().isEmpty();
     const QString id = known ? contact->Id() : newId();
     const QByteArray card = contact->cardFor(id);
@@ -144,8 +123,7 @@ void ContactList::DeleteContact(const std::shared_ptr<Contact> &contact, const C
     static const char where[] = "ContactList::DeleteContact";
     if (!contact)
         throw ArgumentNullException(QStringLiteral("contact"));
-    canc.ThrowIfCancellationRequested();
-    checkWritable(where);
+    beginChange(where, canc);
     const QString name = contact->Id() + kExtension;
     Posix::CheckName(name, where);
     if (contact->ContactListId() != m_id)

@@ -45,7 +45,19 @@ public:
     void load();
 
 private:
-    void checkWritable(const char *where) const;
+    // Every change: not cancelled, and a list that may be changed.
+    void beginChange(const char *where, const CancellationToken &canc) const;
+    // The name and access settings change while other threads read them.
+    template <typename T>
+    T locked(const T &field) const {
+        std::lock_guard guard(m_lock);
+        return field;
+    }
+    template <typename T>
+    void setLocked(T &field, T value) {
+        std::lock_guard guard(m_lock);
+        field = std::move(value);
+    }
 
     const QString m_folder;
     const QString m_id;
