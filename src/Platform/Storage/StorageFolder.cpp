@@ -31,6 +31,24 @@ QString uniqueName(const QString &name, int n) {
 
 constexpr int kUniqueTries = 10000;
 
+// Creates name in folder with create (0 when it made the entry, else the error), or with
+// GenerateUniqueName the first free "name (n)"; returns the path made. Anything but a taken name
+// is raised at once.
+template <typename Create>
+QString createFirstFree(const QString &folder, const QString &name, CreationCollisionOption option,
+                        const CancellationToken &canc, const char *where, const QString &what, Create create) {
+    const int tries = option == CreationCollisionOption::GenerateUniqueName ? kUniqueTries : 1;
+    for (int n = 1;; ++n) {
+        const QString path = Posix::ChildPath(folder, uniqueName(name, n));
+        const int error = create(QFile::encodeName(path));
+        if (error == 0)
+            return path;
+        if (error != EEXIST || n >= tries)
+            Posix::Raise(where, what, path, error);
+        canc.ThrowIfCancellationRequested();
+    }
+}
+
 } // namespace
 
 StorageFolder::StorageFolder(QString path, QString root, bool removable)
@@ -73,18 +91,16 @@ std::shared_ptr<StorageFile> StorageFolder::CreateFile(const QString &name, Crea
         Posix::WriteAtomically(folder, name, QByteArray(), true, where);
         return std::make_shared<StorageFile>(Posix::ChildPath(folder, name), RootPath());
     }
-    const int tries = option == CreationCollisionOption::GenerateUniqueName ? kUniqueTries : 1;
-    for (int n = 1;; ++n) {
-        const QString path = Posix::ChildPath(folder, uniqueName(name, n));
-        int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return std::make_shared<StorageFile>(path, RootPath());
-        }
-        if (errno != EEXIST || n >= tries)
-            Posix::Raise(where, QStringLiteral("Cannot create"), path, errno);
-        canc.ThrowIfCancellationRequested();
-    }
+    const QString path = createFirstFree(folder, name, option, canc, where, QStringLiteral("Cannot create"),
+                                         [](const QByteArray &path) {
+                                             int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                                             0666);
+                                             if (fd < 0)
+                                                 return errno;
+                                             ::close(fd);
+                                             return 0;
+                                         });
+    return std::make_shared<StorageFile>(path, RootPath());
 }
 
 std::shared_ptr<StorageFolder> StorageFolder::CreateFolder(const QString &name, CreationCollisionOption option,
@@ -95,16 +111,9 @@ std::shared_ptr<StorageFolder> StorageFolder::CreateFolder(const QString &name, 
     checkReal(where);
     if (option == CreationCollisionOption::ReplaceExisting)
         throw ArgumentException(QStringLiteral("%1 - A folder is never replaced.").arg(QLatin1String(where)));
-    const QString folder = Path();
-    const int tries = option == CreationCollisionOption::GenerateUniqueName ? kUniqueTries : 1;
-    for (int n = 1;; ++n) {
-        const QString path = Posix::ChildPath(folder, uniqueName(name, n));
-        if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
-            return std::make_shared<StorageFolder>(path, RootPath());
-        if (errno != EEXIST || n >= tries)
-            Posix::Raise(where, QStringLiteral("Cannot create folder"), path, errno);
-        canc.ThrowIfCancellationRequested();
-    }
+    const QString path = createFirstFree(Path(), name, option, canc, where, QStringLiteral("Cannot create folder"),
+                                         [](const QByteArray &path) { return ::mkdir(path.constData(), 0777) == 0 ? 0 : errno; });
+    return std::make_shared<StorageFolder>(path, RootPath());
 }
 
 std::shared_ptr<StorageFile> StorageFolder::GetFile(const QString &name, const CancellationToken &canc) {
