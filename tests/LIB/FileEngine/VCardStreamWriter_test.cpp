@@ -8,6 +8,7 @@
 #include "Platform/Contacts/ContactStore.h"
 #include "Platform/Errors.h"
 #include "support/ClientTransfers.h"
+#include "support/LocalFiles.h"
 #include "support/ProgramRun.h"
 #include "support/TempHome.h"
 
@@ -176,6 +177,43 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(NotImplementedException, writer.SetPosition(0));
         QVERIFY_THROWS_EXCEPTION(ArgumentNullException, VCardStreamWriter({}, nullptr));
         writer.Abandon();
+    }
+
+    // A card is stored as it came; the one change is the UID added to a card without one, as a line
+    // of its own after VERSION, in the card's own line ending.
+    void theAddedUidIsTheOnlyChange_data() {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("hasUid");
+        QTest::newRow("2.1, quoted-printable, no UID")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;An=\r\n"
+                          "na;;;\r\nTEL;CELL:+49 170 1\r\nX-CUSTOM;TYPE=a:kept as it was  \r\nEND:VCARD\r\n")
+            << false;
+        QTest::newRow("3.0, line feeds, no UID")
+            << QByteArray("BEGIN:VCARD\nVERSION:3.0\nFN:Lf Only\nNOTE:folded\n  line\nEND:VCARD\n") << false;
+        QTest::newRow("3.0 with UID")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Has One\r\nUID:own-uid\r\nEND:VCARD\r\n") << true;
+    }
+    void theAddedUidIsTheOnlyChange() {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, hasUid);
+        {
+            VCardStreamWriter writer({}, list);
+            write(writer, sent);
+        }
+        const QStringList files = QDir(list->FolderPath()).entryList({QStringLiteral("*.vcf")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QByteArray stored = TestSupport::readFile(list->FolderPath() + u'/' + files.first());
+        if (hasUid) {
+            QCOMPARE(stored, sent);
+            return;
+        }
+        const QByteArray eol = sent.contains("\r\n") ? "\r\n" : "\n";
+        const qsizetype at = sent.indexOf(eol, sent.indexOf("VERSION:")) + eol.size();
+        QCOMPARE(stored.left(at), sent.left(at));
+        QVERIFY(stored.mid(at).startsWith("UID:"));
+        const qsizetype uidEnd = stored.indexOf(eol, at) + eol.size();
+        QVERIFY(stored.mid(at, uidEnd - at).size() > 4 + eol.size());
+        QCOMPARE(stored.mid(uidEnd), sent.mid(at));
     }
 
     // What the writer saved is a valid vCard to another program's parser, in either version, and
