@@ -4,14 +4,15 @@
 #include "LIB/FileEngine/ListingParserFolder.h"
 #include "support/ListingFixture.h"
 #include "support/MemoryByteStream.h"
+#include "support/ThreadClock.h"
 
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 using namespace Corvane::LIB::FileEngine;
+using TestSupport::threadNanoseconds;
 using TestSupport::ListingFixture;
 using TestSupport::MemoryByteStream;
 
@@ -56,12 +57,6 @@ qsizetype bare(const QByteArray &doc) {
 
 qsizetype countOf(qsizetype entries) { return entries; }
 qsizetype countOf(const FileListingPtr &listing) { return listing ? listing->size() : 0; }
-
-int64_t threadNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 // Entries per second of one round, in the thread's own CPU time so that other work on the machine
 // does not count. Only the parse is timed: the items it made are released afterwards.

@@ -4,6 +4,7 @@
 #include "LIB/FileEngine/FileItemBaseLocal.h"
 #include "LIB/FileEngine/FileListing.h"
 #include "Platform/Storage/StorageFolder.h"
+#include "support/ThreadClock.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 using namespace Corvane::LIB::FileEngine;
+using TestSupport::threadNanoseconds;
 
 namespace {
 
@@ -59,12 +60,6 @@ qsizetype bare(const QString &folder) {
     }
     ::closedir(dir);
     return bytes == entries ? entries : 0;
-}
-
-int64_t threadNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 // Items per second of one round, in the thread's own CPU time (user and system) so that other work
