@@ -29,6 +29,9 @@ void ClientStreamWriter::Write(const QByteArray *buffer, int offset, int count) 
             len = size;
             pos = 0;
         }
+        // A device that has already ended the PUT (a Success before the commit) would never get
+        // these bytes: say so instead of keeping them for a commit that sends nothing.
+        client->checkTransferRunning(TransferMode::PUT, "putNextBuffer");
         const int n = std::min(count, int(len));
         std::memcpy(buf.data() + pos, buffer->constData() + offset, size_t(n));
         pos += n;

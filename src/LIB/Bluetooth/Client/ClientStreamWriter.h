@@ -28,6 +28,7 @@ public:
     void Flush() override;
     int Read(QByteArray *, int, int) override { notImplemented(); }
     // Returns at once, without an error, when cancellation was requested: the rest is dropped.
+    // Data for a PUT the device has already ended is refused rather than silently lost.
     void Write(const QByteArray *buffer, int offset, int count) override;
 
 private:

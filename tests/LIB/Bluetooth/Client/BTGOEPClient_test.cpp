@@ -440,6 +440,34 @@ private Q_SLOTS:
         QVERIFY(c.wire.sent().isEmpty());
     }
 
+    // A device that answers Success before the commit has ended the PUT: bytes written after that
+    // would never reach it, so the writer refuses them instead of reporting a complete upload.
+    void dataAfterTheDeviceEndedThePut_data() {
+        QTest::addColumn<QByteArray>("openResponse");
+        QTest::addColumn<int>("before");
+        QTest::newRow("Success to the first PUT") << QByteArray("A0 0003") << 0;
+        QTest::newRow("Success to a Body packet") << QByteArray("90 0003") << 250;
+    }
+
+    void dataAfterTheDeviceEndedThePut() {
+        QFETCH(QByteArray, openResponse);
+        QFETCH(int, before);
+        Connected c(256);
+        c.wire.respond(openResponse);
+        auto w = c.client->openToWrite(none, named(QStringLiteral("a")));
+        c.wire.sent();
+        QByteArray data = pattern(before + 10);
+        if (before > 0) {
+            w->Write(&data, 0, before); // one full chunk, kept
+            c.wire.respond("A0 0003");  // the answer to its Body packet
+        }
+        QCOMPARE(messageOf<Platform::InvalidOperationException>([&] { w->Write(&data, before, 10); }),
+                 QStringLiteral("TestGOEPClient::putNextBuffer - Previous GET or PUT operation completed."));
+        QCOMPARE(c.wire.sent().size(), before == 0 ? 0 : 256);
+        w->Dispose();
+        QVERIFY(c.wire.sent().isEmpty());
+    }
+
     void disposedClient() {
         Connected c;
         c.client->Dispose();
