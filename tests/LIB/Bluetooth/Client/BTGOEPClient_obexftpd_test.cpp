@@ -3,6 +3,8 @@
 #include "LIB/Bluetooth/Client/BTGOEPClient.h"
 #include "LIB/Bluetooth/OBEX/OBEX_Constants.h"
 #include "Platform/Errors.h"
+#include "support/ClientTransfers.h"
+#include "support/LocalFiles.h"
 #include "support/ObexFtpServer.h"
 #include "support/TestGOEPClient.h"
 
@@ -13,34 +15,16 @@
 using namespace Corvane::LIB::Bluetooth::Client;
 using Corvane::LIB::Bluetooth::OBEX::OBEX_Constants;
 using Corvane::LIB::Bluetooth::OBEX::OBEX_Header;
+using TestSupport::named;
 using TestSupport::ObexFtpServer;
+using TestSupport::pattern;
+using TestSupport::readAll;
 using TestSupport::TestGOEPClient;
+using TestSupport::writeFile;
 
 namespace {
 
 const Platform::CancellationToken none;
-
-QByteArray pattern(qsizetype n) {
-    QByteArray b(n, Qt::Uninitialized);
-    for (qsizetype i = 0; i < n; ++i)
-        b[i] = char((i * 7 + (i >> 11)) & 0xFF);
-    return b;
-}
-
-TransferInfo named(const QString &name) {
-    TransferInfo i;
-    i.name = name;
-    return i;
-}
-
-QByteArray readAll(Platform::ByteStream &s) {
-    QByteArray out;
-    QByteArray buf(65536, Qt::Uninitialized);
-    int n;
-    while ((n = s.Read(&buf, 0, int(buf.size()))) > 0)
-        out.append(buf.constData(), n);
-    return out;
-}
 
 // A served folder with two files, its server, and a client connected with the Folder Browsing target.
 struct Served {
@@ -48,18 +32,13 @@ struct Served {
     std::unique_ptr<ObexFtpServer> server;
     std::shared_ptr<TestGOEPClient> client;
     Served() {
-        put(QStringLiteral("small.txt"), QByteArray("hello obex\n"));
-        put(QStringLiteral("big.bin"), pattern(300000));
+        writeFile(dir.filePath(QStringLiteral("small.txt")), QByteArray("hello obex\n"));
+        writeFile(dir.filePath(QStringLiteral("big.bin")), pattern(300000));
         server = std::make_unique<ObexFtpServer>(dir.path());
         if (!server->isListening())
             return;
         client = std::make_shared<TestGOEPClient>(Platform::StreamSocket::ConnectTcp(QStringLiteral("127.0.0.1"), server->port()));
         client->connect(none, 65535);
-    }
-    void put(const QString &name, const QByteArray &data) {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(data);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "LIB/Bluetooth/BTSettings.h"
 #include "LIB/Bluetooth/Client/BTGOEPClient.h"
 #include "Platform/Errors.h"
+#include "support/ClientTransfers.h"
 #include "support/ErrorText.h"
 #include "support/SocketWire.h"
 #include "support/TestGOEPClient.h"
@@ -11,6 +12,8 @@
 using namespace Corvane::LIB::Bluetooth;
 using namespace Corvane::LIB::Bluetooth::Client;
 using TestSupport::messageOf;
+using TestSupport::named;
+using TestSupport::pattern;
 using TestSupport::SocketWire;
 using TestSupport::TestGOEPClient;
 
@@ -24,13 +27,6 @@ const Platform::CancellationToken none;
 
 QByteArray hex(const QByteArray &text) { return QByteArray(text).replace(' ', "").toLower(); }
 
-QByteArray pattern(int n, int seed = 0) {
-    QByteArray b(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        b[i] = char((i * 31 + seed) & 0xFF);
-    return b;
-}
-
 // A wire and a client connected to it with Connection ID 7 and the peer maximum given.
 struct Connected {
     SocketWire wire;
@@ -43,13 +39,6 @@ struct Connected {
         wire.sent();
     }
 };
-
-TransferInfo named(const QString &name, uint64_t len = 0) {
-    TransferInfo i;
-    i.name = name;
-    i.len = len;
-    return i;
-}
 
 } // namespace
 
@@ -365,6 +354,8 @@ private Q_SLOTS:
         QCOMPARE(messageOf<Platform::ArgumentOutOfRangeException>([&] { w->Write(&buf, -1, 1); }),
                  QStringLiteral("offset or count is negative."));
         QCOMPARE(messageOf<Platform::NotImplementedException>([&] { w->Read(&buf, 0, 1); }),
+                 QStringLiteral("The method or operation is not implemented."));
+        QCOMPARE(messageOf<Platform::NotImplementedException>([&] { w->Seek(0, 0); }),
                  QStringLiteral("The method or operation is not implemented."));
         w->Write(&buf, 0, 0);
         c.wire.respond("A0 0003");

@@ -1,7 +1,9 @@
 // GET and PUT flows through the client streams against the scriptable test peer on loopback.
 #include "LIB/Bluetooth/Client/BTGOEPClient.h"
 #include "Platform/Errors.h"
+#include "support/ClientTransfers.h"
 #include "support/FolderBrowsingMode.h"
+#include "support/LocalFiles.h"
 #include "support/ObexTestPeer.h"
 #include "support/TestGOEPClient.h"
 
@@ -14,49 +16,6 @@ using namespace TestSupport;
 namespace {
 
 const Platform::CancellationToken none;
-
-QByteArray pattern(qsizetype n, int seed) {
-    QByteArray b(n, Qt::Uninitialized);
-    for (qsizetype i = 0; i < n; ++i)
-        b[i] = char((i * 131 + seed + (i >> 9)) & 0xFF);
-    return b;
-}
-
-void writeFile(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
-TransferInfo named(const QString &name, uint64_t len = 0) {
-    TransferInfo i;
-    i.name = name;
-    i.len = len;
-    return i;
-}
-
-// Reads the whole stream in chunks of the given size.
-QByteArray readAll(Platform::ByteStream &s, int chunk) {
-    QByteArray out;
-    QByteArray buf(chunk, Qt::Uninitialized);
-    int n;
-    while ((n = s.Read(&buf, 0, chunk)) > 0)
-        out.append(buf.constData(), n);
-    return out;
-}
-
-void writeAll(Platform::ByteStream &s, const QByteArray &data, int chunk) {
-    QByteArray buf;
-    for (qsizetype at = 0; at < data.size(); at += chunk) {
-        buf = data.mid(at, chunk);
-        s.Write(&buf, 0, int(buf.size()));
-    }
-}
 
 // A Folder Browsing peer and a client connected to it.
 struct Session {
@@ -99,8 +58,8 @@ private Q_SLOTS:
         QFETCH(int, size);
         QFETCH(int, chunk);
         Session s(65535, uint16_t(ourMax));
-        const QByteArray data = pattern(size, 3);
-        writeFile(s.path(QStringLiteral("f.bin")), data);
+        const QByteArray data = pattern(size);
+        QVERIFY(writeFile(s.path(QStringLiteral("f.bin")), data));
         auto r = s.client->openForRead(none, named(QStringLiteral("f.bin")));
         QCOMPARE(readAll(*r, chunk), data);
         QCOMPARE(r->Position(), qint64(size));
@@ -129,7 +88,7 @@ private Q_SLOTS:
         QFETCH(int, chunk);
         Session s(uint16_t(peerMax), 65535);
         QCOMPARE(s.client->maxLen(), uint16_t(peerMax));
-        const QByteArray data = pattern(size, 5);
+        const QByteArray data = pattern(size);
         auto w = s.client->openToWrite(none, named(QStringLiteral("up.bin"), uint64_t(size)));
         writeAll(*w, data, chunk);
         QCOMPARE(w->Position(), qint64(size));
@@ -147,8 +106,8 @@ private Q_SLOTS:
 
     void abortInTheMiddleOfADownload() {
         Session s(65535, 1024);
-        writeFile(s.path(QStringLiteral("big.bin")), pattern(50000, 1));
-        writeFile(s.path(QStringLiteral("small.bin")), QByteArray("small"));
+        QVERIFY(writeFile(s.path(QStringLiteral("big.bin")), pattern(50000)));
+        QVERIFY(writeFile(s.path(QStringLiteral("small.bin")), QByteArray("small")));
         auto r = s.client->openForRead(none, named(QStringLiteral("big.bin")));
         QByteArray buf(3000, Qt::Uninitialized);
         const int n = r->Read(&buf, 0, 3000);
@@ -173,10 +132,10 @@ private Q_SLOTS:
     void partialUploadsNeverReplaceAnObject() {
         QFETCH(bool, cancel);
         Session s(4096, 65535);
-        writeFile(s.path(QStringLiteral("keep.txt")), QByteArray("old content"));
+        QVERIFY(writeFile(s.path(QStringLiteral("keep.txt")), QByteArray("old content")));
         Platform::CancellationTokenSource cts;
         auto w = s.client->openToWrite(cts.Token(), named(QStringLiteral("keep.txt"), 100000));
-        writeAll(*w, pattern(20000, 9), 65536);
+        writeAll(*w, pattern(20000), 65536);
         if (cancel)
             cts.Cancel();
         else
@@ -201,14 +160,14 @@ private Q_SLOTS:
     void refusalInTheMiddleEndsTheTransfer() {
         QFETCH(bool, upload);
         Session s(1024, 1024);
-        writeFile(s.path(QStringLiteral("f.bin")), pattern(20000, 2));
+        QVERIFY(writeFile(s.path(QStringLiteral("f.bin")), pattern(20000)));
         std::shared_ptr<Platform::ByteStream> st =
             upload ? s.client->openToWrite(none, named(QStringLiteral("g.bin"))) : s.client->openForRead(none, named(QStringLiteral("f.bin")));
         s.peer.failNext(0xC3);
         QString message;
         try {
             if (upload)
-                writeAll(*st, pattern(20000, 2), 4096);
+                writeAll(*st, pattern(20000), 4096);
             else
                 readAll(*st, 4096);
         } catch (const Platform::Exception &e) {
@@ -222,20 +181,20 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(s.path(QStringLiteral("g.bin"))));
         // The connection goes on.
         auto r = s.client->openForRead(none, named(QStringLiteral("f.bin")));
-        QCOMPARE(readAll(*r, 65536), pattern(20000, 2));
+        QCOMPARE(readAll(*r, 65536), pattern(20000));
     }
 
     void responsesArrivingByteByByte() {
         Session s(65535, 2048);
-        writeFile(s.path(QStringLiteral("f.bin")), pattern(10000, 4));
+        QVERIFY(writeFile(s.path(QStringLiteral("f.bin")), pattern(10000)));
         s.peer.setByteByByte(true, 0);
         auto r = s.client->openForRead(none, named(QStringLiteral("f.bin")));
-        QCOMPARE(readAll(*r, 777), pattern(10000, 4));
+        QCOMPARE(readAll(*r, 777), pattern(10000));
     }
 
     void linkLostInTheMiddle() {
         Session s(65535, 1024);
-        writeFile(s.path(QStringLiteral("f.bin")), pattern(20000, 6));
+        QVERIFY(writeFile(s.path(QStringLiteral("f.bin")), pattern(20000)));
         auto r = s.client->openForRead(none, named(QStringLiteral("f.bin")));
         s.peer.closeAfterResponses(2);
         QVERIFY_THROWS_EXCEPTION(Platform::Exception, readAll(*r, 65536));
@@ -247,7 +206,7 @@ private Q_SLOTS:
     // consumed whole: the following exchange reads its own response.
     void malformedResponseKeepsTheStreamInStep() {
         Session s(65535, 1024);
-        writeFile(s.path(QStringLiteral("f.bin")), QByteArray("fine"));
+        QVERIFY(writeFile(s.path(QStringLiteral("f.bin")), QByteArray("fine")));
         s.peer.enqueue(ObexResponse::headerLongerThanPacket(0xA0));
         QVERIFY_THROWS_EXCEPTION(Platform::FormatException, s.client->openForRead(none, named(QStringLiteral("f.bin"))));
         QVERIFY(s.client->transferDone());
@@ -257,7 +216,7 @@ private Q_SLOTS:
 
     void deleteAndDisconnect() {
         Session s(65535, 65535);
-        writeFile(s.path(QStringLiteral("gone.txt")), QByteArray("x"));
+        QVERIFY(writeFile(s.path(QStringLiteral("gone.txt")), QByteArray("x")));
         const auto res = s.client->session()->put(none, true, true,
                                                   {Corvane::LIB::Bluetooth::OBEX::OBEX_Header(0x01, QStringLiteral("gone.txt"))});
         s.client->checkResponse(res, "delete");
