@@ -34,6 +34,9 @@ public:
 
     // The date that stands for "no date": 1 January of year 1, 00:00, offset 0.
     static QDateTime MinimumDate();
+    // The permission texts of items whose writability is known (local files, contacts).
+    static inline const QString READ_ONLY = QStringLiteral("read-only");
+    static inline const QString READ_WRITE = QStringLiteral("read-write");
 
     virtual bool IsRoot() const = 0;
     // The platform object the item wraps (a storage file or folder, a contact); empty when none.

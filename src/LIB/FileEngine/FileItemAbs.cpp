@@ -10,8 +10,6 @@ namespace Corvane::LIB::FileEngine {
 namespace {
 using ::Corvane::LIB::Extension::StringEx;
 using namespace ::Platform::Storage;
-const QString READ_ONLY = QStringLiteral("read-only");
-const QString READ_WRITE = QStringLiteral("read-write");
 // Appended to the path so that a folder's URI never equals a prefix of another's.
 constexpr QChar URI_SEPARATOR = u'/';
 } // namespace

@@ -20,8 +20,6 @@ namespace {
 using ::Corvane::LIB::Extension::StringEx;
 using namespace ::Platform::Contacts;
 const QString INTERNAL_NAME = QStringLiteral("phonebook");
-const QString READ_ONLY = QStringLiteral("read-only");
-const QString READ_WRITE = QStringLiteral("read-write");
 // The name of a contact that has neither a usable display name nor an id yet.
 const QString UNNAMED_CONTACT = QStringLiteral("contact");
 } // namespace

@@ -1,6 +1,7 @@
 #include "LIB/FileEngine/ListingReader.h"
 
 #include "Platform/Errors.h"
+#include "Platform/Storage/Posix.h"
 
 #include <algorithm>
 
@@ -99,9 +100,7 @@ QString ListingReader::recurring(QStringView value) {
 }
 
 bool ListingReader::isAcceptableName(const std::optional<QString> &name) {
-    if (!name || name->isEmpty() || *name == u"." || *name == u"..")
-        return false;
-    return !name->contains(u'/') && !name->contains(QChar(u'\0'));
+    return name && Platform::Storage::Posix::IsValidName(*name);
 }
 
 FileListingPtr ListingReader::parse(const Platform::CancellationToken &canc, Platform::ByteStream &input,
