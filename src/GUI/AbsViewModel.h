@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Corvane::GUI {
+
+// Base of every observable view model. A change is announced twice: PropertyChanged(name) with the
+// property's own name, in the order the model raises them (what tests and C++ listeners follow), and
+// the property's NOTIFY signal, which is what QML bindings listen to. Properties are declared as
+// PascalCase Q_PROPERTYs with lowerCamel NOTIFY signals (QML never delivers an upper-case signal to a
+// handler), so one name leads to both.
+class AbsViewModel : public QObject {
+    Q_OBJECT
+public:
+    explicit AbsViewModel(QObject *parent = nullptr) : QObject(parent) {}
+
+Q_SIGNALS:
+    void PropertyChanged(const QString &propertyName);
+
+protected:
+    // Emits PropertyChanged(name), then the NOTIFY signal of the Q_PROPERTY of that name, if any.
+    void RaisePropertyChanged(const QString &propertyName);
+};
+
+} // namespace Corvane::GUI
