@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Platform/Dispatcher.h"
+
+#include <QDeadlineTimer>
+#include <QThreadPool>
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <type_traits>
+
+namespace Platform {
+
+// The pool that runs the blocking steps of background operations. A device that stops answering can
+// hold one of its threads for as long as it stays silent, so the pool has room for far more threads
+// than cores: later operations never queue behind a blocked one.
+class ThreadPool {
+public:
+    static QThreadPool &Instance();
+
+    // Work that quitting must stop: each registered cancel is called by CancelAll (cancel a token,
+    // close a socket). Registration gives an id to remove it by once the work is over.
+    static quint64 RegisterCancel(std::function<void()> cancel);
+    static void Unregister(quint64 id);
+    // Calls every registered cancel, then waits at most until the deadline for the pool's threads to
+    // finish; true when they all did.
+    static bool CancelAllAndWait(QDeadlineTimer deadline);
+
+    // co_await Platform::ThreadPool::Run(fn): runs fn on the pool and resumes the awaiting coroutine
+    // on the UI thread through the dispatcher, at normal priority, the queue progress records take;
+    // so the resumption never overtakes a record fn posted. fn's error is raised again at the await.
+    template <typename F>
+    static auto Run(F fn);
+};
+
+template <typename T>
+class PoolAwaiter {
+public:
+    explicit PoolAwaiter(std::function<T()> fn) : m_fn(std::move(fn)) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) {
+        ThreadPool::Instance().start([this, waiter] {
+            try {
+                if constexpr (std::is_void_v<T>) {
+                    m_fn();
+                } else {
+                    m_value.emplace(m_fn());
+                }
+            } catch (...) {
+                m_error = std::current_exception();
+            }
+            Dispatcher::RunAsync(Dispatcher::Priority::Normal, [waiter] { waiter.resume(); });
+        });
+    }
+    T await_resume() {
+        if (m_error) std::rethrow_exception(m_error);
+        if constexpr (!std::is_void_v<T>) return std::move(*m_value);
+    }
+
+private:
+    std::function<T()> m_fn;
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> m_value{};
+    std::exception_ptr m_error;
+};
+
+template <typename F>
+auto ThreadPool::Run(F fn) {
+    using T = std::invoke_result_t<F>;
+    return PoolAwaiter<T>(std::function<T()>(std::move(fn)));
+}
+
+} // namespace Platform
