@@ -6,7 +6,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qcoro-qt6-dev
   qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-dialogs
-  qml6-module-qt-labs-folderlistmodel qml6-module-qtqml-workerscript qml6-module-qttest qt6-qpa-plugins
+  qml6-module-qt-labs-folderlistmodel qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
+  qml6-module-qtquick-shapes qml6-module-qttest qt6-qpa-plugins
   fonts-material-design-icons-iconfont
   dbus python3-dbusmock xvfb xauth
   libbluetooth-dev libsqlite3-dev
