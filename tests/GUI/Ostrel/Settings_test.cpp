@@ -357,11 +357,13 @@ private Q_SLOTS:
 
         // Equal values in other boxes still replace: every index, in order, and both pushes.
         changes.clear();
+        BTSettings::pbap_vcard_version = EVCard::VCARD30;
         current.apply(Settings::fromXML(document(defaultItems())).get());
         QCOMPARE(changes.count(), 7);
         for (int i = 0; i < 7; ++i)
             QCOMPARE(changes[i][0].toInt(), i);
         QCOMPARE(BTSettings::max_receive_buffer_size.load(), uint16_t(32768));
+        QCOMPARE(BTSettings::pbap_vcard_version.load(), EVCard::VCARD21);
 
         // Nothing for null, empty or another count.
         changes.clear();
