@@ -330,7 +330,8 @@ std::optional<QString> Settings::toXML() const {
     QString xml = QStringLiteral("<%1 xmlns=\"%2\" xmlns:i=\"%3\">").arg(ROOT, ARRAYS_NS, INSTANCE_NS);
     for (const Item &item : m_items) {
         const auto [ns, name] = contractOf(*item);
-        xml += QStringLiteral("<%1 xmlns:d2p1=\"%2\" i:type=\"d2p1:%3\">%4</%1>").arg(ELEMENT, ns, name, valueText(*item));
+        xml += QStringLiteral("<%1 xmlns:d2p1=\"%2\" i:type=\"d2p1:%3\">%4</%1>")
+                   .arg(ELEMENT, ns, name, valueText(*item));
     }
     xml += QStringLiteral("</%1>").arg(ROOT);
     return xml;

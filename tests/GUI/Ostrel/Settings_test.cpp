@@ -159,8 +159,9 @@ private Q_SLOTS:
                    defaultItems().mid(0, 6).join(QString()) +
                    QStringLiteral("<anyType i:type=\"s:double\">300</anyType>") + ROOT_CLOSE
             << int(Settings::RECV_BUFFER) << Value(300.0);
-        QTest::newRow("indented, with comments") << QString(document(defaultItems()).replace("><", ">\n  <!-- c -->\n<") + "\n<!-- end -->\n")
-                                                 << int(Settings::PANE_LENGTH) << Value(180.0);
+        QTest::newRow("indented, with comments")
+            << QString(document(defaultItems()).replace("><", ">\n  <!-- c -->\n<") + "\n<!-- end -->\n")
+            << int(Settings::PANE_LENGTH) << Value(180.0);
         QTest::newRow("boolean as digit") << withItem(Settings::BTN_MULTISELECT, boolean(" 0 "))
                                           << int(Settings::BTN_MULTISELECT) << Value(false);
         QTest::newRow("number with exponent") << withItem(Settings::RECV_BUFFER, number("4.0965E3"))
