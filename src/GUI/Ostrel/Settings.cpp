@@ -21,8 +21,8 @@ using Platform::Storage::FileIO;
 
 namespace {
 
-// The file is an array of the runtime's data-contract serializer: every value an "anyType" whose
-// "i:type" names its contract, so files written by earlier builds of the program keep loading.
+// The file has the array form of a data-contract serializer: every value an "anyType" whose "i:type"
+// names its contract, a qualified name resolved through the namespaces declared around it.
 const QString ARRAYS_NS = QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/Arrays");
 const QString INSTANCE_NS = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 const QString SCHEMA_NS = QStringLiteral("http://www.w3.org/2001/XMLSchema");
