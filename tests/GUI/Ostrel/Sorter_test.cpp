@@ -154,15 +154,15 @@ private Q_SLOTS:
         QTest::newRow("date, by instant not wall clock")
             << quint32(DATE) << true << file("plus2", -1, at(2020, 1, 1, 10, 0, 7200))
             << file("utc", -1, at(2020, 1, 1, 9, 0)) << -1;
-        QTest::newRow("date, folder at year 500 is earliest") << quint32(DATE) << false << folder("d", -1, at(500, 6, 1))
-                                                              << file("e", -1, FileItem::MinimumDate()) << 0;
+        QTest::newRow("date, folder at year 500 is earliest")
+            << quint32(DATE) << false << folder("d", -1, at(500, 6, 1)) << file("e", -1, FileItem::MinimumDate()) << 0;
         QTest::newRow("date, folder moved before year 1 by its offset")
             << quint32(DATE) << false << folder("d", -1, at(1001, 1, 1, 0, 30, 3600))
             << file("e", -1, FileItem::MinimumDate()) << 0;
         QTest::newRow("date, folder exactly a thousand years later")
             << quint32(DATE) << false << folder("d", -1, at(2000, 3, 1, 12)) << file("e", -1, at(1000, 3, 1, 12)) << 0;
-        QTest::newRow("date, folder's leap day to 28 February") << quint32(DATE) << false << folder("d", -1, at(2000, 2, 29))
-                                                         << file("e", -1, at(1000, 2, 28)) << 0;
+        QTest::newRow("date, folder's leap day to 28 February")
+            << quint32(DATE) << false << folder("d", -1, at(2000, 2, 29)) << file("e", -1, at(1000, 2, 28)) << 0;
         QTest::newRow("date, missing ties invalid") << quint32(DATE) << false << file("m", -1, FileItem::MinimumDate())
                                                     << file("i", -1, QDateTime()) << 0;
     }
