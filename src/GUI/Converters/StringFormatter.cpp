@@ -39,11 +39,11 @@ std::optional<double> floating(const QVariant &value) {
     return std::nullopt;
 }
 
-// The value as text for the format specifier spec (empty for none); absent when spec does not apply.
-std::optional<QString> argumentText(const QVariant &value, const QString &spec) {
+// The value as text for the format specifier (empty for none); absent when specifier does not apply.
+std::optional<QString> argumentText(const QVariant &value, const QString &specifier) {
     const std::optional<qint64> whole = integral(value);
     const std::optional<double> real = floating(value);
-    if (spec.isEmpty()) {
+    if (specifier.isEmpty()) {
         if (!value.isValid() || value.typeId() == QMetaType::Nullptr)
             return QString();
         if (value.typeId() == QMetaType::Bool)
@@ -64,7 +64,7 @@ std::optional<QString> argumentText(const QVariant &value, const QString &spec) 
     // A text takes no number format; it shows as it is.
     if (value.typeId() == QMetaType::QString)
         return value.toString();
-    const QString upper = spec.toUpper();
+    const QString upper = specifier.toUpper();
     if (upper == u"N0" && whole)
         return NumberFormat::N0(*whole);
     if (upper == u"D2" && whole)
@@ -112,7 +112,7 @@ std::optional<QString> StringFormatter::format(const QString &format, const QVar
             i += 2;
             continue;
         }
-        // An item: {index[,alignment][:spec]}; there is only argument 0.
+        // An item: {index[,alignment][:specifier]}; there is only argument 0.
         qsizetype pos = i + 1;
         const std::optional<int> index = digits(format, pos);
         if (!index || *index != 0)
@@ -128,19 +128,19 @@ std::optional<QString> StringFormatter::format(const QString &format, const QVar
                 return std::nullopt;
             width = left ? -*w : *w;
         }
-        QString spec;
+        QString specifier;
         if (pos < format.size() && format[pos] == u':') {
             const qsizetype end = format.indexOf(u'}', pos + 1);
             if (end < 0)
                 return std::nullopt;
-            spec = format.mid(pos + 1, end - pos - 1);
-            if (spec.contains(u'{'))
+            specifier = format.mid(pos + 1, end - pos - 1);
+            if (specifier.contains(u'{'))
                 return std::nullopt;
             pos = end;
         }
         if (pos >= format.size() || format[pos] != u'}')
             return std::nullopt;
-        const std::optional<QString> text = argumentText(value, spec);
+        const std::optional<QString> text = argumentText(value, specifier);
         if (!text)
             return std::nullopt;
         const qsizetype pad = std::abs(width) - text->size();
