@@ -42,7 +42,8 @@ public:
                                                       const OBEX::OBEX_HeaderList &extraHeaders = {});
 
     bool isConnected() const noexcept { return !closed && obex->isConnected(); }
-    bool isClosed() const noexcept { return closed; }
+    // Also true once the session closed itself: after a cancelled wait on the device or a failed link.
+    bool isClosed() const noexcept { return closed || obex->isClosed(); }
     const std::shared_ptr<Platform::StreamSocket> &socket() const noexcept { return sock; }
     OBEX::OBEX_SessionClient *session() const noexcept { return obex.get(); }
     bool transferDone() const noexcept { return xfer_done; }
