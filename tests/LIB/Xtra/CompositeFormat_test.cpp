@@ -26,7 +26,8 @@ private Q_SLOTS:
         QTest::newRow("unclosed") << "a {0" << QVariantList{"x"} << "a {0";
         QTest::newRow("stray close") << "a } {0}" << QVariantList{"x"} << "a } {0}";
         QTest::newRow("not a number") << "{x}" << QVariantList{"x"} << "{x}";
-        QTest::newRow("bad spec") << "{0:N0}" << QVariantList{"text"} << "{0:N0}";
+        QTest::newRow("text ignores a number format") << "{0:N0}" << QVariantList{"text"} << "text";
+        QTest::newRow("unknown spec") << "{0:Q7}" << QVariantList{3} << "{0:Q7}";
         QTest::newRow("infinite") << "{0:F2}" << QVariantList{qInf()} << "{0:F2}";
     }
     void format() {
