@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <sys/socket.h>
+#include <thread>
 
 using namespace Corvane::LIB::Bluetooth;
 
@@ -47,6 +48,15 @@ void transfer(const QByteArray &stream, bool upload) {
     auto [mine, theirs] = Platform::StreamSocket::CreatePair();
     theirs->Send(reinterpret_cast<const uint8_t *>(stream.constData()), size_t(stream.size()));
     theirs->ShutdownSend();
+    // Every response makes the client send another request: the requests are taken and dropped,
+    // so a long run of responses never fills the socket pair and blocks the client's send.
+    std::thread drain([theirs = theirs] {
+        Platform::swallow([&] {
+            uint8_t sink[4096];
+            while (theirs->Receive(sink, sizeof sink) > 0) {
+            }
+        });
+    });
     auto client = std::make_shared<TestSupport::TestGOEPClient>(mine);
     try {
         client->connect(none, 65535);
@@ -56,7 +66,6 @@ void transfer(const QByteArray &stream, bool upload) {
         if (upload) {
             auto w = client->openToWrite(none, info);
             QByteArray data(700, 'x');
-            // Bounded, so the requests never fill the socket pair that nobody reads.
             for (int i = 0; i < 6; ++i)
                 w->Write(&data, 0, int(data.size()));
             w->Dispose();
@@ -75,7 +84,8 @@ void transfer(const QByteArray &stream, bool upload) {
     // Whatever happened, the client ends with no transfer left to run.
     client->abort(none, false);
     check(client->transferDone());
-    client->Dispose();
+    client->Dispose(); // the drain sees the end of the stream
+    drain.join();
 }
 
 } // namespace

@@ -163,6 +163,29 @@ private Q_SLOTS:
         QCOMPARE(client.exchange(hex("020006480003")), hex("900003"));
     }
 
+    void silenceKeepsTheConnectionOpenUntilTheClientLeaves() {
+        ObexTestPeer peer;
+        peer.enqueue(ObexResponse::silence());
+        RawObexClient client(peer.port());
+        QByteArray partial;
+        QVERIFY(client.send(kConnect));
+        QVERIFY(client.readPacket(300, &partial).isEmpty());
+        QVERIFY(partial.isEmpty());
+        QVERIFY(client.send(hex("830003"))); // read by nobody, answered never
+        QVERIFY(!peer.waitForClosedConnections(1, 100));
+        QCOMPARE(peer.requestCount(), 1);
+        client.close();
+        QVERIFY(peer.waitForClosedConnections(1));
+        // And a silent connection does not keep the peer from stopping.
+        ObexTestPeer quiet;
+        quiet.enqueue(ObexResponse::silence());
+        RawObexClient waiting(quiet.port());
+        QVERIFY(waiting.send(kConnect));
+        QVERIFY(quiet.waitForRequests(1));
+        quiet.stop();
+        QVERIFY(waiting.waitForClose());
+    }
+
     void stopWakesABlockedClientAndNeverHangs() {
         ObexTestPeer peer;
         peer.setHandler([](const ObexRequest &, const ObexPeerSession &) { return ObexResponse::closeConnection(); });

@@ -2,6 +2,7 @@
 
 #include "Platform/Errors.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <bluetooth/bluetooth.h>
 #include <bluetooth/rfcomm.h>
@@ -10,6 +11,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -193,8 +195,12 @@ size_t StreamSocket::Receive(uint8_t *buffer, size_t max) {
     checkOpen("Receive");
     if (max == 0)
         return 0;
+    const std::chrono::milliseconds limit = ReceiveTimeout();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        ssize_t n = ::recv(m_fd, buffer, max, 0);
+        // Without a limit the receive itself blocks; with one, it only takes what has arrived and
+        // poll() does the waiting, so bytes already there cost no extra call.
+        ssize_t n = ::recv(m_fd, buffer, max, limit.count() > 0 ? MSG_DONTWAIT : 0);
         if (n >= 0)
             return size_t(n);
         if (errno == EINTR)
@@ -202,7 +208,17 @@ size_t StreamSocket::Receive(uint8_t *buffer, size_t max) {
         // A socket shut down under a blocked reader ends its stream rather than failing it.
         if (m_closed.load())
             return 0;
-        raise("Receive", errno);
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            raise("Receive", errno);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{m_fd, POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&p, 1, int(std::min<int64_t>(left.count(), INT32_MAX))) : 0;
+        if (ready < 0 && errno != EINTR)
+            raise("Receive", errno);
+        if (ready == 0)
+            throw IOException(QStringLiteral("StreamSocket::Receive - Nothing arrived from the remote side for %1.")
+                                  .arg(limit.count() % 1000 == 0 ? QStringLiteral("%1 s").arg(limit.count() / 1000)
+                                                                 : QStringLiteral("%1 ms").arg(limit.count())));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -36,8 +37,13 @@ public:
     std::shared_ptr<Platform::InputStream> InputStream();
     std::shared_ptr<Platform::OutputStream> OutputStream();
 
-    // Blocks until some bytes arrive; gives the count read, 0 at the end of the stream.
+    // Blocks until some bytes arrive; gives the count read, 0 at the end of the stream. When the
+    // receive time limit passes without a byte, raises IOException.
     size_t Receive(uint8_t *buffer, size_t max);
+    // How long Receive waits for the next byte; zero or less waits without limit (the default). Each
+    // call of Receive starts the limit anew, so only a silent remote side runs into it.
+    void SetReceiveTimeout(std::chrono::milliseconds limit) noexcept { m_receiveTimeout.store(limit.count()); }
+    std::chrono::milliseconds ReceiveTimeout() const noexcept { return std::chrono::milliseconds(m_receiveTimeout.load()); }
     // Sends every byte; a dropped link raises IOException, never SIGPIPE.
     void Send(const uint8_t *buffer, size_t count);
     // Sends the pieces in order with as few calls as the kernel allows.
@@ -60,6 +66,7 @@ private:
 
     int m_fd;
     std::atomic<bool> m_closed{false};
+    std::atomic<int64_t> m_receiveTimeout{0}; // milliseconds
     QString m_remoteHost;
     QString m_remotePort;
 };

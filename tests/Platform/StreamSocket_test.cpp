@@ -3,6 +3,7 @@
 #include "support/LoopbackListener.h"
 
 #include <QtTest>
+#include <chrono>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -80,6 +81,46 @@ private Q_SLOTS:
         uint8_t x = 0;
         QVERIFY_THROWS_EXCEPTION(Platform::IOException, a->Send(&x, 1));
         a->Close(); // idempotent
+    }
+
+    // Only silence runs into the receive time limit: each byte that arrives starts it anew.
+    void receiveTimeLimit() {
+        auto [a, b] = StreamSocket::CreatePair();
+        QCOMPARE(a->ReceiveTimeout(), std::chrono::milliseconds(0)); // none unless asked for
+        a->SetReceiveTimeout(std::chrono::milliseconds(300));
+        std::thread trickle([b = b] {
+            for (uint8_t i = 0; i < 4; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                b->Send(&i, 1);
+            }
+        });
+        uint8_t buf[4];
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(a->Receive(buf, sizeof buf), size_t(1));
+        trickle.join();
+        QElapsedTimer timer;
+        timer.start();
+        QString message;
+        try {
+            a->Receive(buf, sizeof buf);
+        } catch (const Platform::IOException &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, QStringLiteral("StreamSocket::Receive - Nothing arrived from the remote side for 300 ms."));
+        QVERIFY(timer.elapsed() >= 290);
+        // The limit is no reason to close: later bytes are still received, and Close still wakes a reader.
+        a->SetReceiveTimeout(std::chrono::seconds(60));
+        const uint8_t x = 7;
+        b->Send(&x, 1);
+        QCOMPARE(a->Receive(buf, sizeof buf), size_t(1));
+        std::thread closer([a = a] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            a->Close();
+        });
+        timer.restart();
+        QCOMPARE(a->Receive(buf, sizeof buf), size_t(0));
+        QVERIFY(timer.elapsed() < 5000);
+        closer.join();
     }
 
     void endOfStreamWhenPeerCloses() {

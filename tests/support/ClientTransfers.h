@@ -45,4 +45,20 @@ inline void writeAll(Platform::ByteStream &s, const QByteArray &data, int chunk 
     }
 }
 
+// Copies the whole of from into to the way the program's copies do: a failure abandons to, so
+// that its partial object is discarded, and is raised again; to is disposed either way.
+inline void copyAll(Platform::ByteStream &from, Platform::ByteStream &to, int chunk = 65536) {
+    QByteArray buf(chunk, Qt::Uninitialized);
+    try {
+        int n;
+        while ((n = from.Read(&buf, 0, chunk)) > 0)
+            to.Write(&buf, 0, n);
+    } catch (...) {
+        to.Abandon();
+        to.Dispose();
+        throw;
+    }
+    to.Dispose();
+}
+
 } // namespace TestSupport

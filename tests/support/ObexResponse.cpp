@@ -44,6 +44,12 @@ ObexResponse ObexResponse::closeConnection() {
     return r;
 }
 
+ObexResponse ObexResponse::silence() {
+    ObexResponse r;
+    r.silent = true;
+    return r;
+}
+
 QByteArray ObexResponse::encode() const {
     return rawBytes ? *rawBytes : ObexWire::encodePacket(code, extra, headers);
 }

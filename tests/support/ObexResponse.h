@@ -13,6 +13,7 @@ struct ObexResponse {
     int sendOnly = -1;                  // >= 0: send only that many bytes of the packet, then close
     bool closeAfter = false;            // close the connection once the packet is sent
     bool hangUp = false;                // send nothing and close the connection
+    bool silent = false;                // send nothing, ever: wait until the client goes away
 
     static ObexResponse make(quint8 code, const QList<ObexHeader> &headers = {});
     // A CONNECT response with version, flags and the peer's maximum packet length.
@@ -25,6 +26,9 @@ struct ObexResponse {
     static ObexResponse headerLongerThanPacket(quint8 code = Obex::Success);
     // Closes the connection without answering.
     static ObexResponse closeConnection();
+    // Never answers, and keeps the connection open until the client closes it (or the peer stops):
+    // a device that went quiet.
+    static ObexResponse silence();
 
     // The bytes the peer puts on the wire (all of them, before any cut).
     QByteArray encode() const;

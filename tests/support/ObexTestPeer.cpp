@@ -275,6 +275,14 @@ void ObexTestPeer::serve(int fd) {
         const ObexResponse response = decide(request, session, &closeNow);
         if (closeNow || response.hangUp)
             break;
+        if (response.silent) {
+            // Whatever else the client sends goes unread, until it closes its end.
+            char sink[4096];
+            ssize_t n = 0;
+            while (waitFor(fd, POLLIN) && ((n = ::recv(fd, sink, sizeof sink, 0)) > 0 || (n < 0 && errno == EINTR))) {
+            }
+            break;
+        }
         QByteArray bytes = response.encode();
         if (response.sendOnly >= 0)
             bytes.truncate(response.sendOnly);

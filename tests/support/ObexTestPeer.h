@@ -14,7 +14,8 @@ namespace TestSupport {
 // A scriptable OBEX server for tests. It serves one connection at a time on its own thread with
 // blocking POSIX I/O, records every request packet, and answers each one, in this order of
 // precedence: a pending failNext(), the next scripted response, the handler, the mode, a default
-// (CONNECT, DISCONNECT and ABORT succeed; anything else is NOT IMPLEMENTED).
+// (CONNECT, DISCONNECT and ABORT succeed; anything else is NOT IMPLEMENTED). An answer may also be
+// a misbehaviour: a cut packet, a hang-up, or silence (ObexResponse::silence()).
 //
 // Over TCP it listens on 127.0.0.1 at an ephemeral port and accepts connection after connection;
 // over a socketpair the test takes the client end and the peer serves that one connection.

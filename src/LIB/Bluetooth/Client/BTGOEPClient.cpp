@@ -76,6 +76,7 @@ OBEX_HeaderList BTGOEPClient::convXferInfo(const TransferInfo &info, bool add_le
 
 void BTGOEPClient::readXferInfo(const OBEX_HeaderList &headers) {
     xfer_info.cur = 0;
+    len_announced = false;
     for (const auto &h : headers) {
         if (!h)
             continue;
@@ -84,7 +85,10 @@ void BTGOEPClient::readXferInfo(const OBEX_HeaderList &headers) {
         case OBEX_Constants::HID_DESCRIPTION: xfer_info.desc = h->text(); break;
         case OBEX_Constants::HID_TYPE: xfer_info.type = h->array(); break;
         case OBEX_Constants::HID_TIME: xfer_info.time = h->array(); break;
-        case OBEX_Constants::HID_LENGTH: xfer_info.len = h->intValue(); break;
+        case OBEX_Constants::HID_LENGTH:
+            xfer_info.len = h->intValue();
+            len_announced = true;
+            break;
         default: break;
         }
     }
@@ -94,6 +98,14 @@ QByteArray BTGOEPClient::processBody(const OBEX_Packet &packet) {
     QByteArray body = *packet.getBody(true);
     xfer_info.cur += uint64_t(body.size());
     return body;
+}
+
+void BTGOEPClient::checkObjectComplete(const char *methodName) const {
+    // A copy cut short must not pass for the whole object. More than announced is kept as it came.
+    if (xfer_done && len_announced && xfer_info.cur < xfer_info.len)
+        throw Platform::Exception(prefix(methodName) + QStringLiteral("The device ended the object after %1 of %2 bytes.")
+                                                           .arg(xfer_info.cur)
+                                                           .arg(xfer_info.len));
 }
 
 void BTGOEPClient::initXferInfo(const std::optional<QString> &name, uint64_t len, const std::optional<QByteArray> &type) {
@@ -115,6 +127,7 @@ std::shared_ptr<Platform::ByteStream> BTGOEPClient::openForRead(const Platform::
     xfer_info = info;
     readXferInfo(response->list());
     QByteArray body = processBody(*response);
+    checkObjectComplete("openForRead");
     return std::make_shared<ClientStreamReader>(shared_from_this(), canc, std::move(body));
 }
 
@@ -153,7 +166,9 @@ QByteArray BTGOEPClient::getNextBuffer(const Platform::CancellationToken &canc) 
     checkTransferRunning(TransferMode::GET, "getNextBuffer");
     auto response = transferStep([&] { return obex->get(canc, false); }, "getNextBuffer");
     xfer_done = response->isSuccess();
-    return processBody(*response);
+    QByteArray body = processBody(*response);
+    checkObjectComplete("getNextBuffer");
+    return body;
 }
 
 bool BTGOEPClient::putNextBuffer(const Platform::CancellationToken &canc, bool last, const std::optional<QByteArray> &buffer) {

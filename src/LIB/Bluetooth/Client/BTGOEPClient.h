@@ -42,7 +42,8 @@ public:
                                                       const OBEX::OBEX_HeaderList &extraHeaders = {});
 
     bool isConnected() const noexcept { return !closed && obex->isConnected(); }
-    bool isClosed() const noexcept { return closed; }
+    // Also true once the session closed itself: after a cancelled wait on the device or a failed link.
+    bool isClosed() const noexcept { return closed || obex->isClosed(); }
     const std::shared_ptr<Platform::StreamSocket> &socket() const noexcept { return sock; }
     OBEX::OBEX_SessionClient *session() const noexcept { return obex.get(); }
     bool transferDone() const noexcept { return xfer_done; }
@@ -86,6 +87,8 @@ private:
     OBEX::OBEX_HeaderList convXferInfo(const TransferInfo &info, bool add_len) const;
     void readXferInfo(const OBEX::OBEX_HeaderList &headers);
     QByteArray processBody(const OBEX::OBEX_Packet &packet);
+    // A GET the device ended with fewer bytes than its Length header announced is an error.
+    void checkObjectComplete(const char *methodName) const;
     // Runs one request of a running transfer: any failure ends the transfer, since the peer has
     // either ended the operation itself or can no longer be reached.
     template <typename F>
@@ -98,6 +101,7 @@ private:
     bool xfer_done = true;
     TransferMode xfer_mode = TransferMode::NONE;
     TransferInfo xfer_info;
+    bool len_announced = false; // the device gave a Length header for the running or last GET
 };
 
 } // namespace Corvane::LIB::Bluetooth::Client

@@ -62,6 +62,9 @@ bool BTGOEPClientNavigation::gotoFolder(const Platform::CancellationToken &canc,
         return true;
     try {
         return walkTo(canc, d);
+    } catch (const Platform::OperationCanceledException &) {
+        // Cancelled while the device was answering a step: not a failure to move either.
+        return false;
     } catch (const Platform::Exception &e) {
         throw Platform::Exception(prefix("gotoFolder") +
                                   QStringLiteral("Can't move to requested folder \"%1\".\n\nReason:\n%2").arg(d.FullPath(), e.completeText()));

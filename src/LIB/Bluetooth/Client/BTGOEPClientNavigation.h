@@ -24,8 +24,8 @@ public:
     void enterFolder(const Platform::CancellationToken &canc, const std::optional<QString> &name);
     // Moves to destination (none: the root) by the cheaper of going back from here or starting over
     // at the root, the root on a tie. True when the device stands there; false when cancellation
-    // stopped the move between two steps. Every failure is wrapped in one general error naming the
-    // destination.
+    // stopped the move, between two steps or (closing the client) while the device answered one.
+    // Every failure is wrapped in one general error naming the destination.
     bool gotoFolder(const Platform::CancellationToken &canc, const std::optional<Path> &destination);
 
 protected:

@@ -26,6 +26,8 @@ int ClientStreamReader::Read(QByteArray *buffer, int offset, int count) {
     while (len == 0) {
         if (client->transferDone())
             return 0;
+        // Between two packets: a device that answers Continue without end is stopped here.
+        canc.ThrowIfCancellationRequested();
         buf = client->getNextBuffer(canc);
         len = int32_t(buf.size());
         pos = 0;

@@ -7,7 +7,8 @@
 namespace Corvane::LIB::Bluetooth::Client {
 
 // The body of a running GET as a read-only stream. It holds one response body at a time and asks
-// the device for the next one when it is used up; disposing it aborts an unfinished GET.
+// the device for the next one when it is used up; disposing it aborts an unfinished GET. Read raises
+// the cancelled error instead of asking for a further part once its token is cancelled.
 class ClientStreamReader : public ClientStream {
 public:
     ClientStreamReader(std::shared_ptr<BTGOEPClient> client, Platform::CancellationToken canc, QByteArray first);

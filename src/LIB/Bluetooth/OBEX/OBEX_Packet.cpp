@@ -102,14 +102,22 @@ std::optional<OBEX_Header> OBEX_Packet::findHeaderByID(std::initializer_list<uin
 }
 
 std::optional<QByteArray> OBEX_Packet::getBody(bool empty_array_return) const {
-    const auto body = findHeaderByID({OBEX_Constants::HID_BODY, OBEX_Constants::HID_END_OF_BODY});
-    if (body) {
-        if (auto a = body->array())
-            return a;
+    // A packet may carry its data in several Body headers (and an End-of-Body): every one of them
+    // is part of the object. The usual single header is handed out without a copy.
+    std::optional<QByteArray> body;
+    for (const auto &h : m_list) {
+        if (!h || (h->hid() != OBEX_Constants::HID_BODY && h->hid() != OBEX_Constants::HID_END_OF_BODY))
+            continue;
+        if (const auto &a = h->array()) {
+            if (body)
+                body->append(*a);
+            else
+                body = a;
+        }
     }
-    if (empty_array_return)
+    if (!body && empty_array_return)
         return QByteArray();
-    return std::nullopt;
+    return body;
 }
 
 bool OBEX_Packet::isSuccess() const noexcept { return m_opcode == OBEX_Constants::RES_SUCCESS; }

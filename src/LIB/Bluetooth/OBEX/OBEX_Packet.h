@@ -43,8 +43,8 @@ public:
     // The first header, in list order, whose identifier is one of header_ids.
     std::optional<OBEX_Header> findHeaderByID(const QByteArray &header_ids) const;
     std::optional<OBEX_Header> findHeaderByID(std::initializer_list<uint8_t> header_ids) const;
-    // The value of the first Body or End-of-Body header; without one, an empty array when
-    // empty_array_return is true, else none.
+    // The values of every Body and End-of-Body header, joined in list order; without one holding a
+    // value, an empty array when empty_array_return is true, else none.
     std::optional<QByteArray> getBody(bool empty_array_return) const;
 
     bool isSuccess() const noexcept;

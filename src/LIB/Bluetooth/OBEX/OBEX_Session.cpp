@@ -17,8 +17,10 @@ const std::shared_ptr<Platform::StreamSocket> &requireSocket(const std::shared_p
 // The reader and writer are fixed to big-endian integers and UTF-16 big-endian text, and their loads
 // complete with whatever bytes have arrived: the configuration OBEX needs.
 OBEX_Session::OBEX_Session(const std::shared_ptr<Platform::StreamSocket> &socket)
-    : dr(std::make_unique<Platform::DataReader>(requireSocket(socket)->InputStream())),
-      dw(std::make_unique<Platform::DataWriter>(socket->OutputStream())) {}
+    : sock(requireSocket(socket)), dr(std::make_unique<Platform::DataReader>(socket->InputStream())),
+      dw(std::make_unique<Platform::DataWriter>(socket->OutputStream())) {
+    sock->SetReceiveTimeout(RESPONSE_TIMEOUT);
+}
 
 OBEX_Session::~OBEX_Session() {
     Platform::swallow([this] { Dispose(); });

@@ -4,6 +4,7 @@
 #include "Platform/DataWriter.h"
 #include "Platform/StreamSocket.h"
 
+#include <chrono>
 #include <memory>
 
 namespace Corvane::LIB::Bluetooth::OBEX {
@@ -13,7 +14,12 @@ namespace Corvane::LIB::Bluetooth::OBEX {
 // caller (the GOEP client), which closes it after the session. No lock: one thread at a time.
 class OBEX_Session {
 public:
-    // A missing socket is an argument-null error.
+    // How long a response may keep the session waiting without a single byte arriving. A phone that
+    // asks its user to accept a push has this long to answer; every byte that arrives starts it anew.
+    static constexpr std::chrono::milliseconds RESPONSE_TIMEOUT{60000};
+
+    // A missing socket is an argument-null error. Sets the socket's receive time limit to
+    // RESPONSE_TIMEOUT (a test may shorten it on the socket afterwards).
     explicit OBEX_Session(const std::shared_ptr<Platform::StreamSocket> &socket);
     virtual ~OBEX_Session();
     OBEX_Session(const OBEX_Session &) = delete;
@@ -31,6 +37,8 @@ protected:
 
     bool connected = false;
     bool closed = false;
+    // Kept to shut it down from another thread when a wait on the device is cancelled.
+    std::shared_ptr<Platform::StreamSocket> sock;
     std::unique_ptr<Platform::DataReader> dr;
     std::unique_ptr<Platform::DataWriter> dw;
 };

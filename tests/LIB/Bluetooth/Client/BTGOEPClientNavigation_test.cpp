@@ -1,4 +1,4 @@
-// Folder navigation with SETPATH: the routes gotoFolder takes, cancellation between its steps, its
+// Folder navigation with SETPATH: the routes gotoFolder takes, cancellation during its steps, its
 // wrapper error, and names that could never stand for one folder level.
 #include "LIB/Bluetooth/Client/BTFTPClient.h"
 #include "LIB/Bluetooth/Client/BTPBAPClient.h"
@@ -127,43 +127,43 @@ private Q_SLOTS:
         QCOMPARE(currentText(*s.client), QStringLiteral("a/b"));
     }
 
-    void cancellationBetweenSteps_data() {
+    // A cancel that reaches the client while the device answers a step ends the wait at once: the
+    // move gives false and the client is closed, remembering the folder the device last confirmed.
+    void cancellationWhileTheDeviceAnswersAStep_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::addColumn<int>("cancelAfter"); // SETPATH steps of the move answered before the cancel
-        QTest::addColumn<QString>("reached");
-        QTest::newRow("after the root step") << "a/b/c" << "a/x" << 1 << "";
-        QTest::newRow("after entering a") << "a/b/c" << "a/x" << 2 << "a";
-        QTest::newRow("after one back step") << "a/b/c/d" << "a/b/d" << 1 << "a/b/c";
-        QTest::newRow("after both back steps") << "a/b/c/d" << "a/b/d" << 2 << "a/b";
+        QTest::addColumn<int>("cancelDuring"); // the SETPATH step of the move the device holds at the cancel
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("device");
+        QTest::newRow("the root step") << "a/b/c" << "a/x" << 1 << "a/b/c" << "";
+        QTest::newRow("entering a") << "a/b/c" << "a/x" << 2 << "" << "a";
+        QTest::newRow("the first back step") << "a/b/c/d" << "a/b/d" << 1 << "a/b/c/d" << "a/b/c";
+        QTest::newRow("the second back step") << "a/b/c/d" << "a/b/d" << 2 << "a/b/c" << "a/b";
     }
 
-    void cancellationBetweenSteps() {
+    void cancellationWhileTheDeviceAnswersAStep() {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        QFETCH(int, cancelAfter);
-        QFETCH(QString, reached);
+        QFETCH(int, cancelDuring);
+        QFETCH(QString, remembered);
+        QFETCH(QString, device);
         Browsing s;
         s.connect();
         QVERIFY(s.client->gotoFolder(none, Path(from)));
         Platform::CancellationTokenSource cts;
         std::atomic<int> seen{0};
-        // The peer asks for the cancellation while it answers a step, so the client meets it just
-        // before its next step.
         s.peer.setHandler([&](const ObexRequest &r, const ObexPeerSession &) -> std::optional<ObexResponse> {
-            if (r.opcode() == Obex::SetPath && ++seen == cancelAfter)
+            if (r.opcode() == Obex::SetPath && ++seen == cancelDuring)
                 cts.Cancel();
             return std::nullopt;
         });
         const int before = s.peer.requestCount();
         QVERIFY(!s.client->gotoFolder(cts.Token(), Path(to)));
-        QCOMPARE(s.peer.requestCount() - before, cancelAfter);
-        QCOMPARE(currentText(*s.client), reached);
-        QCOMPARE(s.mode->currentFolder(), reached);
-        // The move can be made again from where it stopped.
-        s.peer.setHandler({});
-        QVERIFY(s.client->gotoFolder(none, Path(to)));
-        QCOMPARE(s.mode->currentFolder(), to);
+        QCOMPARE(s.peer.requestCount() - before, cancelDuring);
+        QVERIFY(s.client->isClosed());
+        QCOMPARE(currentText(*s.client), remembered);
+        QVERIFY(s.peer.waitForClosedConnections(1)); // the device has finished with the step
+        QCOMPARE(s.mode->currentFolder(), device);
     }
 
     void wrapperErrorOnNotFound() {

@@ -261,6 +261,70 @@ private Q_SLOTS:
         QCOMPARE(c.client->transferInfo().cur, quint64(3));
     }
 
+    // Every Body and End-of-Body header of a response is part of the object, in order.
+    void readerGivesEveryBodyHeader_data() {
+        QTest::addColumn<QByteArrayList>("responses");
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("Success with three Body headers and an End-of-Body")
+            << QByteArrayList{"A0 0015 48 0005 0102 48 0004 03 48 0003 49 0006 040506"} << QByteArray("010203040506");
+        QTest::newRow("Continue with two Body headers, then End-of-Body")
+            << QByteArrayList{"90 000C 48 0004 01 48 0005 0203", "A0 0007 49 0004 04"} << QByteArray("01020304");
+    }
+
+    void readerGivesEveryBodyHeader() {
+        QFETCH(QByteArrayList, responses);
+        QFETCH(QByteArray, data);
+        Connected c;
+        for (const QByteArray &r : responses)
+            c.wire.respond(r);
+        auto r = c.client->openForRead(none, named(QStringLiteral("a")));
+        QCOMPARE(TestSupport::readAll(*r, 3).toHex(), data);
+        QCOMPARE(c.client->transferInfo().cur, quint64(data.size() / 2));
+    }
+
+    // An object the device ends before the length it announced is an error, never a finished
+    // copy; more than announced is kept, and the caller's own idea of the length promises nothing.
+    void objectEndedBeforeItsAnnouncedLength_data() {
+        QTest::addColumn<QByteArrayList>("responses");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short, in the first response")
+            << QByteArrayList{"A0 000F C3 0000000A 48 0007 01020304"} << QByteArray()
+            << "TestGOEPClient::openForRead - The device ended the object after 4 of 10 bytes.";
+        QTest::newRow("short, in a later response")
+            << QByteArrayList{"90 000D C3 0000000A 48 0005 0102", "A0 0007 49 0004 03"} << QByteArray("0102")
+            << "TestGOEPClient::getNextBuffer - The device ended the object after 3 of 10 bytes.";
+        QTest::newRow("as announced") << QByteArrayList{"A0 000D C3 00000002 48 0005 0102"} << QByteArray("0102") << QString();
+        QTest::newRow("more than announced")
+            << QByteArrayList{"A0 000F C3 00000002 48 0007 01020304"} << QByteArray("01020304") << QString();
+        QTest::newRow("nothing announced") << QByteArrayList{"A0 0007 48 0004 01"} << QByteArray("01") << QString();
+    }
+
+    void objectEndedBeforeItsAnnouncedLength() {
+        QFETCH(QByteArrayList, responses);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, message);
+        Connected c;
+        for (const QByteArray &r : responses)
+            c.wire.respond(r);
+        QByteArray got;
+        QString raised;
+        try {
+            // The length the caller knows (from a listing, say) is not the device's announcement.
+            auto r = c.client->openForRead(none, named(QStringLiteral("a"), 10));
+            QByteArray buf(2, Qt::Uninitialized);
+            int n;
+            while ((n = r->Read(&buf, 0, 2)) > 0)
+                got.append(buf.left(n));
+        } catch (const Platform::Exception &e) {
+            QCOMPARE(e.kindName(), QStringLiteral("Exception"));
+            raised = e.message();
+        }
+        QCOMPARE(raised, message);
+        QCOMPARE(got.toHex(), data);
+        QVERIFY(c.client->transferDone());
+    }
+
     void disposingAnUnfinishedReaderAborts() {
         Connected c;
         c.wire.respond("90 0008 48 0005 0102");

@@ -1,7 +1,12 @@
 // GET and PUT flows through the client streams against the scriptable test peer on loopback.
 #include "LIB/Bluetooth/Client/BTGOEPClient.h"
+#include "LIB/Bluetooth/OBEX/OBEX_Constants.h"
 #include "Platform/Errors.h"
+#include "Platform/Storage/FileStream.h"
+#include "Platform/Storage/StorageFile.h"
+#include "Platform/Storage/StorageFolder.h"
 #include "support/ClientTransfers.h"
+#include "support/ErrorText.h"
 #include "support/FolderBrowsingMode.h"
 #include "support/LocalFiles.h"
 #include "support/ObexTestPeer.h"
@@ -9,24 +14,30 @@
 
 #include <QFile>
 #include <QtTest>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace Corvane::LIB::Bluetooth::Client;
 using namespace TestSupport;
+using Corvane::LIB::Bluetooth::OBEX::OBEX_Constants;
+using Corvane::LIB::Bluetooth::OBEX::OBEX_Header;
 
 namespace {
 
 const Platform::CancellationToken none;
 
-// A Folder Browsing peer and a client connected to it.
+// A Folder Browsing peer and a client connected to it (or only given its socket, when not connect).
 struct Session {
     ObexTestPeer peer;
     std::shared_ptr<FolderBrowsingMode> mode = std::make_shared<FolderBrowsingMode>();
     std::shared_ptr<TestGOEPClient> client;
-    Session(uint16_t peerMax, uint16_t ourMax) {
+    Session(uint16_t peerMax, uint16_t ourMax, bool connect = true) {
         peer.setMode(mode);
         peer.setMaxPacket(peerMax);
         client = std::make_shared<TestGOEPClient>(Platform::StreamSocket::ConnectTcp(QStringLiteral("127.0.0.1"), peer.port()));
-        client->connect(none, ourMax);
+        if (connect)
+            client->connect(none, ourMax);
     }
     QString path(const QString &name) const { return mode->root() + u'/' + name; }
     int count(quint8 opcode) const {
@@ -36,6 +47,20 @@ struct Session {
         return n;
     }
 };
+
+// A local file in a fresh temporary folder, the destination of a download.
+struct LocalCopy {
+    QTemporaryDir dir;
+    QString path() const { return dir.path() + QStringLiteral("/copy.bin"); }
+    // Copies the stream into the file; a failure leaves no file and is raised again.
+    void from(Platform::ByteStream &source) const {
+        auto file = Platform::Storage::StorageFolder::GetFolderFromPath(dir.path())
+                        ->CreateFile(QStringLiteral("copy.bin"), Platform::Storage::CreationCollisionOption::FailIfExists);
+        copyAll(source, *file->Open(Platform::Storage::FileAccessMode::ReadWrite));
+    }
+};
+
+ObexHeader body(const QByteArray &data, quint8 id = Obex::Body) { return ObexHeader::bytes(id, data); }
 
 } // namespace
 
@@ -75,7 +100,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("peerMax");
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("chunk");
-        QTest::newRow("smallest packets") << 256 << 100000 << 65536;
+        QTest::newRow("smallest packets") << 255 << 100000 << 65536;
+        QTest::newRow("256-byte packets") << 256 << 100000 << 65536;
         QTest::newRow("1 KiB packets") << 1024 << 300001 << 4096;
         QTest::newRow("largest packets") << 65535 << 3000000 << 65536;
         QTest::newRow("one chunk exactly") << 1024 << 1018 << 65536;
@@ -98,10 +124,194 @@ private Q_SLOTS:
         // Every packet within the peer's maximum; full chunks fill it exactly.
         for (const auto &req : s.peer.requests()) {
             QVERIFY(req.raw.size() <= peerMax);
-            if (req.opcode() == 0x02 && req.index > 1)
+            if (req.opcode() == 0x02 && req.index > 1) {
                 QCOMPARE(req.raw.size(), peerMax);
+                QCOMPARE(req.packet.body()->size(), peerMax - 6);
+            }
         }
         QCOMPARE(s.count(0x82), 1);
+    }
+
+    // What a device sends is copied into a local file only when it is the whole object.
+    void scriptedDownloadIntoALocalFile_data() {
+        QTest::addColumn<QList<ObexResponse>>("responses");
+        QTest::addColumn<QByteArray>("data"); // the file's content, or empty for no file at all
+        QTest::addColumn<QString>("message");
+        const QByteArray all = pattern(5000);
+        const ObexHeader announced = ObexHeader::u32(Obex::Length, 5000);
+        QTest::newRow("Length 5000, Success after 1000 bytes")
+            << QList<ObexResponse>{ObexResponse::make(Obex::Continue, {announced, body(all.left(600))}),
+                                   ObexResponse::make(Obex::Success, {body(all.mid(600, 400), Obex::EndOfBody)})}
+            << QByteArray() << "TestGOEPClient::getNextBuffer - The device ended the object after 1000 of 5000 bytes.";
+        QTest::newRow("three Body headers and an End-of-Body in one Success")
+            << QList<ObexResponse>{ObexResponse::make(Obex::Success, {announced, body(all.left(1000)), body(all.mid(1000, 1)),
+                                                                      body(QByteArray()), body(all.mid(1001), Obex::EndOfBody)})}
+            << all << QString();
+        QTest::newRow("Length 5000, all of it in two packets")
+            << QList<ObexResponse>{ObexResponse::make(Obex::Continue, {announced, body(all.left(2500)), body(all.mid(2500, 500))}),
+                                   ObexResponse::make(Obex::Success, {body(all.mid(3000), Obex::EndOfBody)})}
+            << all << QString();
+    }
+
+    void scriptedDownloadIntoALocalFile() {
+        QFETCH(QList<ObexResponse>, responses);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, message);
+        Session s(65535, 65535);
+        for (const ObexResponse &r : responses)
+            s.peer.enqueue(r);
+        LocalCopy local;
+        QString raised;
+        try {
+            local.from(*s.client->openForRead(none, named(QStringLiteral("f.bin"))));
+        } catch (const Platform::Exception &e) {
+            raised = e.message();
+        }
+        QCOMPARE(raised, message);
+        QCOMPARE(readFile(local.path()), data.isEmpty() ? QByteArray("(missing)") : data);
+        QVERIFY(s.client->transferDone());
+    }
+
+    // A request never exceeds what the device said it takes: headers that cannot fit are refused
+    // before anything is sent, and the connection goes on.
+    void requestsFitTheDevicesMaximum() {
+        Session s(256, 65535);
+        const QString longName(150, u'n');
+        const struct {
+            const char *name;
+            std::function<void()> call;
+            const char *message;
+        } table[] = {
+            {"GET", [&] { s.client->openForRead(none, named(longName)); },
+             "OBEX_SessionClient::get - Request packet of 313 bytes is longer than the device's maximum packet length of 256 bytes."},
+            {"PUT", [&] { s.client->openToWrite(none, named(longName, 10)); },
+             "OBEX_SessionClient::put - Request packet of 321 bytes is longer than the device's maximum packet length of 256 bytes."},
+            {"SETPATH", [&] { s.client->session()->setpath(none, false, true, {OBEX_Header(OBEX_Constants::HID_NAME, longName)}); },
+             "OBEX_SessionClient::setpath - Request packet of 315 bytes is longer than the device's maximum packet length of 256 bytes."},
+            {"type", [&] {
+                 TransferInfo i = named(QStringLiteral("a"));
+                 i.type = QByteArray(300, 't');
+                 s.client->openForRead(none, i);
+             },
+             "OBEX_SessionClient::get - Request packet of 318 bytes is longer than the device's maximum packet length of 256 bytes."},
+        };
+        const int before = s.peer.requestCount();
+        for (const auto &row : table)
+            QCOMPARE(messageOf<Platform::Exception>(row.call), QLatin1String(row.message));
+        QCOMPARE(s.peer.requestCount(), before);
+        QVERIFY(s.client->transferDone());
+        QVERIFY(writeFile(s.path(QStringLiteral("f.bin")), pattern(1000)));
+        QCOMPARE(readAll(*s.client->openForRead(none, named(QStringLiteral("f.bin")))), pattern(1000));
+    }
+
+    // A cancel while the client waits for a device that does not answer (or answers Continue for
+    // ever) ends the call within a second with the cancelled error; nothing is committed, neither
+    // on the device nor in a local file.
+    void cancelWhileWaitingOnTheDevice() {
+        using Answer = std::optional<ObexResponse>;
+        const auto continuation = [](const ObexRequest &r) { return !r.find(Obex::Name); };
+        const struct {
+            const char *name;
+            bool connected;
+            std::function<Answer(const ObexRequest &)> device; // none: the mode answers
+            std::function<void(Session &, const Platform::CancellationToken &, const LocalCopy &)> call;
+            bool closes; // always closed after a wait that was cut; a loop may stop between packets
+        } table[] = {
+            {"silent at CONNECT", false,
+             [](const ObexRequest &r) { return r.opcode() == Obex::Connect ? Answer(ObexResponse::silence()) : Answer(); },
+             [](Session &s, const Platform::CancellationToken &canc, const LocalCopy &) { s.client->connect(canc, 65535); }, true},
+            {"silent at SETPATH", true,
+             [](const ObexRequest &r) { return r.opcode() == Obex::SetPath ? Answer(ObexResponse::silence()) : Answer(); },
+             [](Session &s, const Platform::CancellationToken &canc, const LocalCopy &) {
+                 s.client->session()->setpath(canc, false, false, {OBEX_Header(OBEX_Constants::HID_NAME, QStringLiteral("new"))});
+             },
+             true},
+            {"silent in the middle of a GET", true,
+             [&](const ObexRequest &r) {
+                 return r.opcode() == Obex::GetFinal && continuation(r) ? Answer(ObexResponse::silence()) : Answer();
+             },
+             [](Session &s, const Platform::CancellationToken &canc, const LocalCopy &local) {
+                 local.from(*s.client->openForRead(canc, named(QStringLiteral("f.bin"))));
+             },
+             true},
+            {"silent in the middle of a PUT", true,
+             [&](const ObexRequest &r) { return r.opcode() == Obex::Put && continuation(r) ? Answer(ObexResponse::silence()) : Answer(); },
+             [](Session &s, const Platform::CancellationToken &canc, const LocalCopy &) {
+                 auto w = s.client->openToWrite(canc, named(QStringLiteral("up.bin"), 20000));
+                 writeAll(*w, pattern(20000), 4096);
+                 w->Dispose();
+             },
+             true},
+            {"GET answered Continue for ever", true,
+             [&](const ObexRequest &r) {
+                 return r.opcode() == Obex::GetFinal && continuation(r) ? Answer(ObexResponse::make(Obex::Continue)) : Answer();
+             },
+             [](Session &s, const Platform::CancellationToken &canc, const LocalCopy &local) {
+                 local.from(*s.client->openForRead(canc, named(QStringLiteral("f.bin"))));
+             },
+             false},
+            {"GET answered Continue with empty bodies for ever", true,
+             [&](const ObexRequest &r) {
+                 return r.opcode() == Obex::GetFinal && continuation(r) ? Answer(ObexResponse::make(Obex::Continue, {body({}), body({})}))
+                                                                        : Answer();
+             },
+             [](Session &s, const Platform::CancellationToken &canc, const LocalCopy &local) {
+                 local.from(*s.client->openForRead(canc, named(QStringLiteral("f.bin"))));
+             },
+             false},
+            {"silent at DISCONNECT", true,
+             [](const ObexRequest &r) { return r.opcode() == Obex::Disconnect ? Answer(ObexResponse::silence()) : Answer(); },
+             [](Session &s, const Platform::CancellationToken &canc, const LocalCopy &) { s.client->disconnect(canc); }, true},
+        };
+        for (const auto &row : table) {
+            Session s(4096, 4096, row.connected);
+            QVERIFY(writeFile(s.path(QStringLiteral("f.bin")), pattern(50000)));
+            s.peer.setHandler([&](const ObexRequest &r, const ObexPeerSession &) { return row.device(r); });
+            LocalCopy local;
+            Platform::CancellationTokenSource cts;
+            QElapsedTimer timer;
+            timer.start();
+            std::jthread canceller([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                cts.Cancel();
+            });
+            const QString message = messageOf<Platform::OperationCanceledException>([&] { row.call(s, cts.Token(), local); });
+            const qint64 took = timer.elapsed();
+            canceller.join();
+            QVERIFY2(message == QLatin1String("The operation was canceled."), row.name);
+            QVERIFY2(took >= 290 && took < 1300, row.name);
+            if (row.closes)
+                QVERIFY2(s.client->isClosed() && !s.client->isConnected(), row.name);
+            QVERIFY2(!QFile::exists(local.path()), row.name);
+            QVERIFY2(!QFile::exists(s.path(QStringLiteral("up.bin"))), row.name);
+            for (const auto &r : s.peer.requests())
+                QVERIFY2(r.opcode() != Obex::PutFinal, row.name);
+        }
+    }
+
+    // A device that sends nothing for the response time limit ends the wait with an I/O error and
+    // the client closed. A response that takes longer than the limit, byte after byte, is fine.
+    void responseTimeLimit() {
+        Session s(65535, 1024);
+        QCOMPARE(s.client->socket()->ReceiveTimeout(), std::chrono::milliseconds(60000));
+        s.client->socket()->SetReceiveTimeout(std::chrono::milliseconds(200));
+        QVERIFY(writeFile(s.path(QStringLiteral("slow.bin")), pattern(400)));
+        s.peer.setByteByByte(true, 1000); // a response of some 400 ms
+        QCOMPARE(readAll(*s.client->openForRead(none, named(QStringLiteral("slow.bin")))), pattern(400));
+        s.peer.setByteByByte(false);
+        s.client->socket()->SetReceiveTimeout(std::chrono::seconds(1));
+        QVERIFY(writeFile(s.path(QStringLiteral("f.bin")), pattern(5000)));
+        s.peer.setHandler([](const ObexRequest &r, const ObexPeerSession &) {
+            return r.opcode() == Obex::GetFinal && !r.find(Obex::Name) ? std::optional<ObexResponse>(ObexResponse::silence()) : std::nullopt;
+        });
+        auto r = s.client->openForRead(none, named(QStringLiteral("f.bin")));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(messageOf<Platform::IOException>([&] { readAll(*r); }),
+                 QStringLiteral("StreamSocket::Receive - Nothing arrived from the remote side for 1 s."));
+        QVERIFY(timer.elapsed() >= 990 && timer.elapsed() < 3000);
+        QVERIFY(s.client->isClosed());
+        QVERIFY(s.client->transferDone());
     }
 
     void abortInTheMiddleOfADownload() {

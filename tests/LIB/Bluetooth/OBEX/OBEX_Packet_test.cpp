@@ -85,7 +85,7 @@ private Q_SLOTS:
         auto p = OBEX_Packet::read(*dr, none, nullptr);
         QVERIFY(p->isContinue());
         QCOMPARE(p->list().size(), size_t(2));
-        QCOMPARE(*p->getBody(false), QByteArray::fromHex("0102")); // the first of Body and End-of-Body
+        QCOMPARE(*p->getBody(false), QByteArray::fromHex("0102")); // a Body and an empty End-of-Body
         QCOMPARE(dr->UnconsumedBufferLength(), 0u);
         QCOMPARE(dr->LoadAsync(1), 1u); // the byte after the packet is still in the stream
     }
@@ -172,9 +172,10 @@ private Q_SLOTS:
         QVERIFY(!p.findHeaderByID(QByteArray()).has_value());
         QVERIFY(!p.findHeaderByID({}).has_value());
         QCOMPARE(p.findHeaderByID({0x48, 0x01})->hid(), uint8_t(0x01)); // list order, not id order
-        QCOMPARE(*p.getBody(false), QByteArray("end"));
+        QCOMPARE(*p.getBody(false), QByteArray("endbody")); // every body header, in list order
         OBEX_Packet empty(0xA0, nullptr);
         empty.list().emplace_back(OBEX_Header(0x48));
+        empty.list().emplace_back(OBEX_Header(0x49));
         QVERIFY(!empty.getBody(false).has_value()); // a Body holding no array counts as none
         QVERIFY(empty.getBody(true)->isEmpty());
         // ...but a Body read off the wire always holds an array, empty or not.

@@ -116,11 +116,13 @@ private Q_SLOTS:
                                     << "OBEX_SessionClient::connect - Invalid OBEX version found on remote side (11).";
         QTest::newRow("version 0") << hex("A0 0007 00 00 0400")
                                    << "OBEX_SessionClient::connect - Invalid OBEX version found on remote side (00).";
-        QTest::newRow("maximum 255") << hex("A0 0007 10 00 00FF")
-                                     << "OBEX_SessionClient::connect - Server maximum receive buffer size too small (255 bytes).";
+        QTest::newRow("maximum 254") << hex("A0 0007 10 00 00FE")
+                                     << "OBEX_SessionClient::connect - Server maximum receive buffer size too small (254 bytes).";
         // The fields are judged before the code.
         QTest::newRow("refusal with bad fields") << hex("C3 0007 10 00 0010")
                                                  << "OBEX_SessionClient::connect - Server maximum receive buffer size too small (16 bytes).";
+        // 255 is the smallest packet OBEX allows, so a legal maximum.
+        QTest::newRow("maximum 255") << hex("A0 0007 10 00 00FF") << QString();
         QTest::newRow("maximum 256") << hex("A0 0007 10 00 0100") << QString();
     }
 
@@ -143,6 +145,43 @@ private Q_SLOTS:
             QCOMPARE(e.message(), message);
         }
         QVERIFY(!s.isConnected());
+    }
+
+    // No request is longer than the peer takes: 255 bytes before its CONNECT response, then what
+    // that response gives, and 255 again once disconnected. A request that does not fit is refused
+    // with nothing sent.
+    void requestsFitThePeersMaximum() {
+        const auto bytes = [](uint8_t hid, int n) { return OBEX_HeaderList{OBEX_Header(hid, QByteArray(n, 'x'))}; };
+        const auto refused = [](const char *op, int size, int max) {
+            return QStringLiteral("OBEX_SessionClient::%1 - Request packet of %2 bytes is longer than the device's maximum "
+                                  "packet length of %3 bytes.")
+                .arg(QLatin1String(op))
+                .arg(size)
+                .arg(max);
+        };
+        SocketWire wire;
+        OBEX_SessionClient s(wire.client());
+        QCOMPARE(s.peerMaxPacket(), uint16_t(255));
+        QCOMPARE(messageOf<Platform::Exception>([&] { s.connect(none, 32768, bytes(OBEX_Constants::HID_TARGET, 246)); }),
+                 refused("connect", 256, 255));
+        QVERIFY(wire.sent().isEmpty());
+        wire.respond("A0 000C 10 00 0100 CB 0000002A");
+        s.connect(none, 32768, bytes(OBEX_Constants::HID_TARGET, 245));
+        QCOMPARE(wire.sent().size(), 255);
+        QCOMPARE(s.peerMaxPacket(), uint16_t(256));
+        // 3 bytes for the opcode and length, 5 for the Connection ID, 3 for the Type header's prefix.
+        QCOMPARE(messageOf<Platform::Exception>([&] { s.get(none, true, bytes(OBEX_Constants::HID_TYPE, 246)); }),
+                 refused("get", 257, 256));
+        QCOMPARE(messageOf<Platform::Exception>([&] { s.put(none, true, false, bytes(OBEX_Constants::HID_TYPE, 246)); }),
+                 refused("put", 257, 256));
+        QVERIFY(wire.sent().isEmpty());
+        QVERIFY(s.isConnected());
+        wire.respond("A0 0003");
+        s.get(none, true, bytes(OBEX_Constants::HID_TYPE, 245));
+        QCOMPARE(wire.sent().size(), 256);
+        wire.respond("A0 0003");
+        s.disconnect(none);
+        QCOMPARE(s.peerMaxPacket(), uint16_t(255));
     }
 
     void refusedConnectIsReturned() {
