@@ -39,6 +39,7 @@ public:
         QVariant &operator[](const QString &key) { return m_values[key]; }
         QVariant value(const QString &key) const { return m_values.value(key); }
         bool contains(const QString &key) const { return m_values.contains(key); }
+        void remove(const QString &key) { m_values.remove(key); }
         const QHash<QString, QVariant> &values() const { return m_values; }
 
     private:

@@ -1,8 +1,8 @@
-#include "GUI/Components/DialogPresenter.h"
 #include "GUI/Components/DialogService.h"
 #include "GUI/Ostrel/WorkerBase.h"
 #include "Platform/Errors.h"
 #include "Platform/ThreadPool.h"
+#include "support/AnsweringPresenter.h"
 #include "support/TempHome.h"
 
 #include <QSignalSpy>
@@ -22,19 +22,6 @@ using Components::DialogService;
 namespace {
 
 const QString V = QString(QChar(u'\0'));
-
-// Answers every dialog at once with its default command and keeps what was asked.
-class AnsweringPresenter : public Components::DialogPresenter {
-public:
-    QList<std::shared_ptr<DialogRequest>> shown;
-    void Present(const std::shared_ptr<DialogRequest> &request) override {
-        shown << request;
-        Components::DialogResult r;
-        r.commandId = request->commands.value(request->defaultIndex).id;
-        DialogService::Instance().Complete(request.get(), r);
-    }
-    void Dismiss(const std::shared_ptr<DialogRequest> &) override {}
-};
 
 // The steps come from the test. Never dereferenced: the framework only stores its panes.
 VM_Manager *fakePane(int n) { return reinterpret_cast<VM_Manager *>(quintptr(0x1000 * n)); }
@@ -71,7 +58,7 @@ bool run(TestWorker &w) { return QCoro::waitFor(w.Execute()); }
 class WorkerTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Testing::TempHome> home;
-    AnsweringPresenter presenter;
+    TestSupport::AnsweringPresenter presenter;
 
 private Q_SLOTS:
     void initTestCase() {
