@@ -31,6 +31,7 @@ public:
     std::function<bool(TestWorker &)> before = [](TestWorker &) { return true; };
     std::function<bool(TestWorker &)> core = [](TestWorker &) { return true; };
     QList<std::optional<ProgressData>> received;
+    std::atomic<int> seen{0};
     int afterCalls = 0;
     int receivedBeforeAfter = -1;
 
@@ -43,7 +44,10 @@ public:
 protected:
     QCoro::Task<bool> BeforeProcessing() override { co_return before(*this); }
     bool CoreProcessing() override { return core(*this); }
-    void OnProgressUpdate(const std::optional<ProgressData> &data) override { received << data; }
+    void OnProgressUpdate(const std::optional<ProgressData> &data) override {
+        received << data;
+        ++seen;
+    }
     QCoro::Task<> AfterProcessing(EWorkerStep step, bool done, std::exception_ptr error) override {
         ++afterCalls;
         receivedBeforeAfter = int(received.size());
@@ -142,6 +146,19 @@ private Q_SLOTS:
         QCOMPARE(steps, 0);
         QCOMPARE(w.afterCalls, 0);
         QVERIFY(presenter.shown.isEmpty());
+    }
+
+    // A record reaches the UI while the core step is still running, not only at its end.
+    void recordsArriveWhileTheCoreRuns() {
+        TestWorker w;
+        w.core = [](TestWorker &self) {
+            self.post(Worker::ProgressData());
+            QDeadlineTimer deadline(2000);
+            while (self.seen == 0 && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return self.seen == 1;
+        };
+        QVERIFY(run(w));
     }
 
     // The core's records arrive as they were when posted, all before the after step.
