@@ -2,6 +2,7 @@
 
 #include "GUI/Components/DialogService.h"
 #include "GUI/Components/QuickDialogPresenter.h"
+#include "GUI/Converters/Converters.h"
 #include "GUI/DisplayInformation.h"
 #include "GUI/Frame.h"
 #include "GUI/MarkupElement.h"
@@ -43,6 +44,8 @@ Shell::Shell(bool mobile, QObject *parent) : QObject(parent), m_title(QStringLit
     m_theme = new Xtra::Theme(mobile, m_engine.get());
     m_engine->rootContext()->setContextProperty(QStringLiteral("Theme"), m_theme);
     m_engine->rootContext()->setContextProperty(QStringLiteral("Strings"), new Xtra::Strings(m_engine.get()));
+    m_engine->rootContext()->setContextProperty(QStringLiteral("Converters"),
+                                                new Converters::Converters(m_engine.get()));
     MarkupElement::SetEngine(m_engine.get());
 
     QQmlComponent component(m_engine.get(), SHELL_MARKUP);

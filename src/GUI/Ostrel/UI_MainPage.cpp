@@ -76,6 +76,8 @@ UI_MainPage::UI_MainPage() {
     connect(&Settings::Current(), &Settings::CollectionChanged, this, [this](int index, const Settings::Item &) {
         if (index == Settings::DUAL_THRESHOLD || index == Settings::DUAL_PORTRAIT || index == Settings::DUAL_LANDSCAPE)
             updateVisualState();
+        if (index == Settings::PANE_LENGTH || index == Settings::BTN_MULTISELECT)
+            Q_EMIT layoutSettingsChanged();
     });
     updateVisualState();
 }
@@ -86,6 +88,16 @@ UI_MainPage::~UI_MainPage() {
 }
 
 VM_Workspace *UI_MainPage::Workspace() const { return VM_Workspace::Instance(); }
+
+double UI_MainPage::PaneLength() const {
+    const double *length = std::get_if<double>(Settings::Current().at(Settings::PANE_LENGTH).get());
+    return length ? *length : 180.0;
+}
+
+bool UI_MainPage::MultiSelectButton() const {
+    const bool *shown = std::get_if<bool>(Settings::Current().at(Settings::BTN_MULTISELECT).get());
+    return shown ? *shown : true;
+}
 
 // ---- UI state ----
 
@@ -386,7 +398,7 @@ void UI_MainPage::FileView_DragItemsCompleted(QObject *sender) {
 MenuCommandDrop *UI_MainPage::dropCommand(QObject *button) {
     if (!button || !button->property("enabled").toBool())
         return nullptr;
-    auto *command = qobject_cast<MenuCommandDrop *>(button->property("MenuCommand").value<QObject *>());
+    auto *command = qobject_cast<MenuCommandDrop *>(button->property("menuCommand").value<QObject *>());
     return command && command->MenuEnabled() ? command : nullptr;
 }
 
@@ -431,7 +443,7 @@ bool UI_MainPage::ActionBarButton_Drop(QObject *button, QObject *drag) {
         return false;
     setAccepted(drag, true);
     ActionBarButton_DragLeave(button);
-    command->Execute(QVariantList{button->property("CommandParameter"), QVariant::fromValue(pack)});
+    command->Execute(QVariantList{button->property("commandParameter"), QVariant::fromValue(pack)});
     return true;
 }
 

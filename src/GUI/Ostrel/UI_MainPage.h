@@ -42,6 +42,10 @@ class UI_MainPage : public Page {
     Q_PROPERTY(QString VisualState READ VisualState NOTIFY visualStateChanged)
     Q_PROPERTY(QString DragCaption READ DragCaption NOTIFY dragCaptionChanged)
     Q_PROPERTY(QColor NoDragEnterBrush READ NoDragEnterBrush CONSTANT)
+    // The layout's settings: the width of the open hamburger pane, and whether the panes show a
+    // button for multiple selection.
+    Q_PROPERTY(double PaneLength READ PaneLength NOTIFY layoutSettingsChanged)
+    Q_PROPERTY(bool MultiSelectButton READ MultiSelectButton NOTIFY layoutSettingsChanged)
 public:
     static const QColor OK_DRAGENTER_COLOR;
     static const QColor OK_DRAGENTER_BRUSH;
@@ -66,6 +70,8 @@ public:
     QString VisualState() const { return m_state; }
     QString DragCaption() const { return m_caption; }
     QColor NoDragEnterBrush() const { return NO_DRAGENTER_BRUSH; }
+    double PaneLength() const;
+    bool MultiSelectButton() const;
 
     // Writes the hamburger's state, the ambient index and the pivot index.
     void saveUISettings();
@@ -96,7 +102,7 @@ public:
     // the payload's key for the drag's data; empty when nothing is dragged.
     Q_INVOKABLE QString FileView_DragItemsStarting(QObject *pane, int row);
     Q_INVOKABLE void FileView_DragItemsCompleted(QObject *pane);
-    // button: an action-bar button (its MenuCommand, CommandParameter, enabled and its dragBrush);
+    // button: an action-bar button (its menuCommand, commandParameter, enabled and its dragBrush);
     // pane: its pane; drag: the markup's drag event, accepted with the command's drop mode.
     Q_INVOKABLE bool ActionBarButton_DragEnter(QObject *button, QObject *pane, QObject *drag);
     Q_INVOKABLE bool ActionBarButton_DragLeave(QObject *button);
@@ -115,6 +121,7 @@ Q_SIGNALS:
     void selectedAmbientChanged();
     void visualStateChanged();
     void dragCaptionChanged();
+    void layoutSettingsChanged();
 
 protected:
     void OnNavigatedTo(const NavigationEventArgs &e) override;
