@@ -14,6 +14,12 @@ Item {
     readonly property bool single: state === "SingleManager"
     readonly property bool overlayPane: Theme.mobile || width < 2.5 * page.PaneLength
 
+    // The page's bar carries the window's back button.
+    readonly property bool ownBar: true
+    readonly property QtObject shell: ApplicationWindow.window ? ApplicationWindow.window.shell : null
+    // A short window (a phone on its side) keeps the command bars to their icons.
+    readonly property bool roomy: height >= 480
+
     state: page.VisualState
     states: [
         State { name: "SingleManager" },
@@ -65,6 +71,18 @@ Item {
             spacing: 0
 
             ToolButton {
+                objectName: "BtnPageBack"
+                visible: root.shell !== null && root.shell.BackButtonVisible
+                implicitWidth: Theme.touchTarget
+                implicitHeight: Theme.touchTarget
+                font.family: Theme.iconFont
+                font.pixelSize: Theme.iconSize
+                text: "\ue5c4"
+                Universal.foreground: "white"
+                Accessible.name: Strings.get("Shell_BtnBack/ToolTip")
+                onClicked: root.shell.BackButton_Click()
+            }
+            ToolButton {
                 id: hamburger
                 objectName: "BtnHamburger"
                 checkable: true
@@ -93,16 +111,49 @@ Item {
                     TabButton {
                         required property var modelData
                         required property int index
+                        readonly property bool current: index === singleView.currentIndex
                         implicitHeight: Theme.touchTarget
                         Accessible.name: root.paneTitle(modelData)
                         onClicked: singleView.currentIndex = index
-                        contentItem: PaneIconText {
-                            glyph: root.paneGlyph(parent.modelData)
-                            text: root.paneTitle(parent.modelData)
-                            busy: parent.modelData ? parent.modelData.IsWorking : false
-                            color: "white"
-                            opacity: parent.checked ? 1.0 : 0.7
-                            underline: parent.checked
+                        contentItem: Item {
+                            implicitHeight: Theme.touchTarget
+                            opacity: parent.current ? 1.0 : 0.7
+                            Row {
+                                anchors.centerIn: parent
+                                spacing: 6
+                                Label {
+                                    text: root.paneGlyph(parent.parent.parent.modelData)
+                                    font.family: Theme.iconFont
+                                    font.pixelSize: 20
+                                    color: "white"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                Label {
+                                    text: root.paneTitle(parent.parent.parent.modelData)
+                                    color: "white"
+                                    font.pixelSize: 15
+                                    font.bold: parent.parent.parent.current
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                                BusyIndicator {
+                                    readonly property QtObject pane: parent.parent.parent.modelData
+                                    visible: pane !== null && pane.IsWorking
+                                    running: visible
+                                    width: 18
+                                    height: 18
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                            }
+                            Rectangle {
+                                visible: parent.parent.current
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.bottom: parent.bottom
+                                anchors.leftMargin: Theme.spacing
+                                anchors.rightMargin: Theme.spacing
+                                height: 3
+                                color: "white"
+                            }
                         }
                         background: null
                     }
@@ -467,7 +518,7 @@ Item {
         property QtObject pane
         property bool dropTarget: false
         property color dragBrush: root.page.NoDragEnterBrush
-        property bool showLabel: true
+        property bool showLabel: root.roomy
         visible: menuCommand !== null
         enabled: menuCommand !== null && menuCommand.MenuEnabled
         implicitHeight: Theme.touchTarget + (showLabel ? 12 : 0)
@@ -571,6 +622,7 @@ Item {
                                     Layout.preferredWidth: Theme.touchTarget - 8
                                 }
                                 Label {
+                                    visible: crumb.index > 0
                                     text: crumb.model.text
                                     font.bold: crumb.index === breadcrumb.count - 1
                                     elide: Text.ElideRight
@@ -669,7 +721,7 @@ Item {
                     Label {
                         text: root.glyphBluetooth
                         font.family: Theme.iconFont
-                        font.pixelSize: 64
+                        font.pixelSize: root.roomy ? 64 : 32
                         color: Universal.accent
                         Layout.alignment: Qt.AlignHCenter
                     }
@@ -747,6 +799,7 @@ Item {
             // commands that act on them.
             Rectangle {
                 color: "#f0f0f0"
+                visible: paneView.pane !== null && paneView.pane.IsConnected
                 Layout.fillWidth: true
                 Layout.preferredHeight: commandBar.implicitHeight
                 RowLayout {
@@ -769,17 +822,17 @@ Item {
                         checkable: true
                         checked: paneView.pane !== null && paneView.pane.MultipleSelection
                         implicitWidth: Theme.touchTarget
-                        implicitHeight: Theme.touchTarget + 12
+                        implicitHeight: Theme.touchTarget + (root.roomy ? 12 : 0)
                         font.family: Theme.iconFont
                         font.pixelSize: Theme.iconSize
-                        text: root.glyphCheck
+                        text: checked ? root.glyphCheck : root.glyphUnchecked
                         Accessible.name: Strings.get("Menu_Select")
                         onToggled: paneView.pane.SelectionMode = checked ? 2 : 0
                     }
                     ToolButton {
                         objectName: "BtnMore"
                         implicitWidth: Theme.touchTarget
-                        implicitHeight: Theme.touchTarget + 12
+                        implicitHeight: Theme.touchTarget + (root.roomy ? 12 : 0)
                         font.family: Theme.iconFont
                         font.pixelSize: Theme.iconSize
                         text: root.glyphMore
@@ -853,8 +906,8 @@ Item {
                     Layout.fillWidth: true
                 }
                 Label {
-                    text: fileRow.model.isPath ? Converters.file2Date(fileRow.model.item)
-                                               : Converters.file2Size(fileRow.model.size) + "   " + Converters.file2Date(fileRow.model.item)
+                    text: fileRow.model.isPath ? Converters.file2Date(fileRow.model.modified)
+                                               : Converters.file2Size(fileRow.model.size) + "  \u00b7  " + Converters.file2Date(fileRow.model.modified)
                     font.pixelSize: 12
                     color: "#707070"
                     elide: Text.ElideRight
