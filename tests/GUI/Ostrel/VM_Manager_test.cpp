@@ -8,7 +8,11 @@
 #include "GUI/Ostrel/WorkerBaseFileRefreshEnter.h"
 #include "LIB/FileEngine/FileItemContainerLocal.h"
 #include "support/FakeFileItem.h"
+#include "LIB/Bluetooth/Client/BTOPPClient.h"
+#include "LIB/FileEngine/FileItemBTOPP.h"
 #include "support/LocalFiles.h"
+#include "support/ObjectPushMode.h"
+#include "support/ProfilePeer.h"
 #include "support/Panes.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
@@ -172,6 +176,38 @@ private Q_SLOTS:
         QVERIFY(sameViewSettings(&pane, "/"));
     }
 
+    // Connecting makes the container the root and the connection the pane's; emptying the pane
+    // releases the connection without closing it.
+    void connectionAndEmptying() {
+        ProfilePeer<Corvane::LIB::Bluetooth::Client::BTOPPClient> device(std::make_shared<ObjectPushMode>());
+        device.client->connect({});
+        VM_Manager pane(nullptr, E_Manager::fmBluetooth, QUuid());
+        const auto top = std::make_shared<Corvane::LIB::FileEngine::FileItemBTOPP>(device.client);
+        const auto container = std::make_shared<Corvane::LIB::FileEngine::FileItemContainer>(QUuid::createUuid(), FileListing{top});
+        QSignalSpy spy(&pane, &VM_Manager::PropertyChanged);
+        pane.initConnection(container, device.client);
+        pane.Breadcrumb()->Add(top);
+        QCOMPARE(namesRaised(spy), (QStringList{"RootItem", "CurrentItem", "ViewSettings", "ViewSettings", "EmptyFolderMessage",
+                                                "IsConnected", "CurrentItem", "IsRoot", "EmptyFolderMessage", "ViewSettings"}));
+        QVERIFY(pane.IsConnected());
+        QCOMPARE(pane.CurrentItem(), FileItemPtr(top));
+        QCOMPARE(pane.CommandBack()->MenuLabel(), QStringLiteral("Up"));
+        QVERIFY(sameViewSettings(&pane, "/" + top->Name() + "/"));
+        // An Object Push device has nothing to list: its empty listing invites sending.
+        QCOMPARE(pane.EmptyFolderMessage(), QStringLiteral("Drop or paste files here to send them to the device."));
+
+        spy.clear();
+        pane.initConnection(nullptr, nullptr);
+        QCOMPARE(namesRaised(spy), (QStringList{"IsConnected", "RootItem", "CurrentItem", "IsRoot", "EmptyFolderMessage",
+                                                "ViewSettings", "EmptyFolderMessage"}));
+        QVERIFY(!pane.RootItem());
+        QVERIFY(!pane.ViewSettings());
+        QCOMPARE(pane.Breadcrumb()->Count(), 0);
+        QCOMPARE(pane.EmptyFolderMessage(), QStringLiteral("This folder is empty."));
+        QCOMPARE(pane.CommandBack()->MenuLabel(), QStringLiteral("Disconnect"));
+        QVERIFY(!device.client->isClosed());
+    }
+
     // S selected of L listed: the selection mode, the action bar and the enabled commands.
     void selectionRules_data() {
         QTest::addColumn<int>("listed");
@@ -256,6 +292,15 @@ private Q_SLOTS:
         // The refreshed listing holds new items: none of the old ones is listed any more.
         QCOMPARE(pane->Selected()->Count(), 0);
         QVERIFY(!pane->ActionBar());
+        // Items that are still listed stay selected.
+        VM_Manager other(nullptr, E_Manager::fmBluetooth, QUuid());
+        const FileItemPtr a = FakeFileItem::file("a"), b = FakeFileItem::file("b"), c = FakeFileItem::file("c");
+        other.Listing()->SetItems(std::make_shared<FileListing>(FileListing{a, b, c}));
+        other.CommandSelectAll()->Execute();
+        QSignalSpy selection(other.Selected(), &Corvane::LIB::FileEngine::ObservableFileListing::CollectionChanged);
+        other.Listing()->SetItems(std::make_shared<FileListing>(FileListing{c, a}));
+        QCOMPARE(other.Selected()->items(), (FileListing{a, c}));
+        QCOMPARE(selection.count(), 1);
         // A re-sort keeps the very items, and the selection with them.
         pane->ListingModel()->setSelected(0, true);
         pane->ViewSettings()->setDescMode(true);

@@ -134,6 +134,8 @@ private Q_SLOTS:
         QCOMPARE(now.guids, was.guids);
         // Empty and absent names both come back as no name.
         QCOMPARE(now.texts, (QStringList{"(none):0", "a<b&c:1", "(none):1"}));
+        // Without a name an ambient is shown by its second pane's kind.
+        QCOMPARE(again.ambientAt(2)->AmbientText(), QStringLiteral("Bluetooth device"));
         QVERIFY(setAside().isEmpty());
     }
 
@@ -225,6 +227,7 @@ private Q_SLOTS:
         settle(ws);
         QVERIFY(!ws.DelAmbient(0));
         ws.AddAmbient(E_Manager::fmBluetooth, std::nullopt);
+        settle(ws);
         QVERIFY(!ws.DelAmbient(2));
         QVERIFY(!ws.DelAmbient(-1));
         VM_Ambient *busy = ws.ambientAt(1);
