@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+# libFuzzer reads a time limit of 0 as "no limit": 0 here means no fuzzing at all.
+[ "$seconds" -gt 0 ] 2>/dev/null || { echo "fuzzing skipped"; exit 0; }
 ls fuzz/*_fuzz.cpp >/dev/null 2>&1 || { echo "no fuzzing harnesses"; exit 0; }
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_FUZZ=ON
 cmake --build build/fuzz -j "$(nproc)"

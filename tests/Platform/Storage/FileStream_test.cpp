@@ -121,6 +121,31 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".tmp")).size(), 0);
     }
 
+    void textByNameInFolder() {
+        const QString path = dir.path() + QStringLiteral("/named.xml");
+        FileIO::WriteText(folder, QStringLiteral("named.xml"), QStringLiteral("first"));
+        FileIO::WriteText(folder, QStringLiteral("named.xml"), QStringLiteral("second \u00e9"));
+        QFile raw(path);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QCOMPARE(raw.readAll(), QByteArray("second \xC3\xA9"));
+        QVERIFY_THROWS_EXCEPTION(ArgumentException, FileIO::WriteText(folder, QStringLiteral("../out.xml"), {}));
+        QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/../out.xml")));
+    }
+
+    void setAsideNeverReplaces() {
+        QTemporaryDir aside;
+        auto into = StorageFolder::GetFolderFromPath(aside.path());
+        QStringList names;
+        for (const char *content : {"one", "two"}) {
+            FileIO::WriteText(into, QStringLiteral("s.xml"), QString::fromLatin1(content));
+            names << FileIO::SetAside(into->GetFile(QStringLiteral("s.xml")));
+            QVERIFY2(names.last().startsWith(QStringLiteral("s.xml.corrupt-")), qPrintable(names.last()));
+        }
+        QVERIFY(names[0] != names[1]);
+        names.sort();
+        QCOMPARE(QDir(aside.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
+    }
+
     void memoryStream() {
         InMemoryRandomAccessStream stream;
         const QByteArray data("hello world");

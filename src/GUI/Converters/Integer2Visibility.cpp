@@ -1,0 +1,11 @@
+#include "GUI/Converters/Integer2Visibility.h"
+
+#include "GUI/Converters/K.h"
+
+namespace Corvane::GUI::Converters {
+
+QVariant Integer2Visibility::Convert(const QVariant &value, const QVariant &parameter) const {
+    return K::testOp(value, parameter);
+}
+
+} // namespace Corvane::GUI::Converters
