@@ -5,6 +5,7 @@
 #include "GUI/Ostrel/E_Manager.h"
 #include "GUI/Ostrel/Settings.h"
 #include "GUI/Ostrel/UI_MainPage.h"
+#include "GUI/Ostrel/UI_Settings.h"
 #include "GUI/Ostrel/VM_Ambient.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/VM_Workspace.h"
@@ -61,7 +62,10 @@ void App::InitializeComponent() {
     _contentLoaded = true;
 }
 
-void App::RegisterPageTypes() { Frame::Register<UI_MainPage>(); }
+void App::RegisterPageTypes() {
+    Frame::Register<UI_MainPage>();
+    Frame::Register<Corvane::GUI::Ostrel::UI_Settings>();
+}
 
 Frame *App::RootFrame() const { return m_window ? m_window->RootFrame() : nullptr; }
 
