@@ -44,7 +44,7 @@ Platform::LocalSettings values() { return Platform::LocalSettings::root(); }
 // The markup's drag event: a drag of this program's carries the current payload's key.
 bool carriesPayload(QObject *drag) {
     const std::optional<QString> guid = DragDrop::guid();
-    if (!drag || !guid)
+    if (!drag || !guid || drag->metaObject()->indexOfMethod("getDataAsString(QString)") < 0)
         return false;
     QString key;
     QMetaObject::invokeMethod(drag, "getDataAsString", Q_RETURN_ARG(QString, key),
@@ -422,7 +422,7 @@ bool UI_MainPage::ActionBarButton_DragEnter(QObject *button, QObject *sender, QO
     }
     setBrush(button, OK_DRAGENTER_BRUSH);
     if (drag)
-        drag->setProperty("action", command->DropMode());
+        drag->setProperty("action", QVariant::fromValue(Qt::DropAction(command->DropMode())));
     setAccepted(drag, true);
     setCaption(command->DropLabel());
     return true;

@@ -387,15 +387,22 @@ Item {
                 currentIndex: flyout.settings ? flyout.settings.SortMode : 0
                 onActivated: (index) => { if (flyout.settings) flyout.settings.SortMode = index }
                 Accessible.name: Strings.get("Main_CmbSortMode/Header")
+                indicator: Label {
+                    x: parent.width - width - Theme.spacing
+                    y: (parent.height - height) / 2
+                    text: "\ue5cf" // expand_more
+                    font.family: Theme.iconFont
+                    font.pixelSize: Theme.iconSize
+                }
             }
-            CheckBox {
+            Switch {
                 text: Strings.get("Main_ChkDescending/Text")
                 implicitHeight: Theme.touchTarget
                 checked: flyout.settings ? flyout.settings.DescMode : false
                 onToggled: if (flyout.settings) flyout.settings.DescMode = checked
                 Accessible.name: text
             }
-            CheckBox {
+            Switch {
                 text: Strings.get("Main_ChkMixed/Text")
                 implicitHeight: Theme.touchTarget
                 checked: flyout.settings ? flyout.settings.MixMode : false
@@ -558,6 +565,8 @@ Item {
             enabled: barButton.dropTarget
             keys: ["application/x-ostrel-drag"]
             onEntered: (drag) => root.page.ActionBarButton_DragEnter(barButton, barButton.pane, drag)
+            // Every move states the operation again, as the drag's target must.
+            onPositionChanged: (drag) => root.page.ActionBarButton_DragEnter(barButton, barButton.pane, drag)
             onExited: root.page.ActionBarButton_DragLeave(barButton)
             onDropped: (drop) => root.page.ActionBarButton_Drop(barButton, drop)
         }
