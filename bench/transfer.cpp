@@ -4,6 +4,7 @@
 // read/write loop over the same files; (b) 64 MiB downloaded from the test peer's Folder Browsing
 // service by a transfer into a local file, against the client's read stream copied into a file by a
 // bare loop. Ends with "ratio R", the smaller of the two ratios (transfer / bare).
+#include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/WorkerBaseFileTransfer.h"
 #include "LIB/Bluetooth/Client/BTFTPClient.h"
 #include "LIB/FileEngine/FileItemBTFTP.h"
@@ -41,8 +42,9 @@ constexpr qint64 MiB = 1024 * 1024;
 constexpr int CHUNK = WorkerBaseFileTransfer::BUFFER_SIZE;
 constexpr int ROUNDS = 7;
 
-// The panes are only stored: a transfer given its target never looks into them.
-VM_Manager *pane(int n) { return reinterpret_cast<VM_Manager *>(quintptr(0x1000 * n)); }
+// Two panes that are not connected (made by main): a transfer given its target takes nothing else
+// from them.
+std::unique_ptr<VM_Manager> panes[2];
 
 double seconds(const std::function<void()> &f) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -76,7 +78,7 @@ void bareCopy(Platform::ByteStream &from, Platform::ByteStream &to) {
 }
 
 void transfer(const FileListing &listing, const FileItemPtr &target) {
-    WorkerBaseFileTransfer w({pane(1), pane(2)}, QVariantList{QVariant::fromValue(listing),
+    WorkerBaseFileTransfer w({panes[0].get(), panes[1].get()}, QVariantList{QVariant::fromValue(listing),
                                                               QVariant::fromValue(Clipboard::CAction::COPY),
                                                               QVariant::fromValue(target)});
     if (!QCoro::waitFor(w.Execute()))
@@ -105,6 +107,8 @@ void report(const char *what, qint64 bytes, const Result &r) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     Testing::TempHome home;
+    for (auto &p : panes)
+        p = std::make_unique<VM_Manager>(nullptr, E_Manager::fmBluetooth, QUuid());
 
     // (a) local to local.
     const qint64 localSize = 256 * MiB;
@@ -166,5 +170,7 @@ int main(int argc, char **argv) {
     report("device 64 MiB", remoteSize, b);
 
     std::printf("ratio %.3f\n", std::min(a.ratio(), b.ratio()));
+    for (auto &p : panes)
+        p.reset();
     return 0;
 }
