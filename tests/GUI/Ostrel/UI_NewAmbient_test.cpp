@@ -5,6 +5,7 @@
 #include "GUI/Ostrel/VM_Workspace.h"
 #include "GUI/Xtra/Sys.h"
 #include "Platform/SystemNavigation.h"
+#include "support/AccessibleNames.h"
 #include "support/HostPage.h"
 #include "support/QuickShell.h"
 #include "support/TempHome.h"
@@ -80,6 +81,7 @@ private Q_SLOTS:
         QCOMPARE(page->CommandAccept()->MenuLabel(), QStringLiteral("OK"));
         QCOMPARE(page->CommandCancel()->MenuLabel(), QStringLiteral("Cancel"));
         QVERIFY(page->CommandAccept()->MenuEnabled() && page->CommandCancel()->MenuEnabled());
+        QCOMPARE(Testing::unnamedControls(page->Root()), QStringList()); // for screen readers
     }
 
     // Accept adds one ambient: a local pane and one of the chosen kind, under the name typed without

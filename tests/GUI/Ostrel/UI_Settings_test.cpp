@@ -3,6 +3,7 @@
 #include "GUI/Xtra/Sys.h"
 #include "LIB/Bluetooth/BTSettings.h"
 #include "Platform/Storage/ApplicationData.h"
+#include "support/AccessibleNames.h"
 #include "support/HostPage.h"
 #include "support/LocalFiles.h"
 #include "support/QuickShell.h"
@@ -102,6 +103,7 @@ private Q_SLOTS:
         for (const char *combo : {"CmbDualPort", "CmbDualLand"})
             QCOMPARE(named(page, combo)->property("model").toStringList(), (QStringList{"Automatic", "On", "Off"}));
         QCOMPARE(named(page, "CmbVCardVersion")->property("currentIndex").toInt(), 0);
+        QCOMPARE(Testing::unnamedControls(page->Root()), QStringList()); // for screen readers
     }
 
     // Cancel after a change: the live set, BTSettings and the file are as they were.

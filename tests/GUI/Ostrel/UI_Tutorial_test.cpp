@@ -3,6 +3,7 @@
 #include "GUI/Ostrel/VM_Ambient.h"
 #include "GUI/Ostrel/VM_Workspace.h"
 #include "GUI/Xtra/Sys.h"
+#include "support/AccessibleNames.h"
 #include "support/HostPage.h"
 #include "support/Panes.h"
 #include "support/QuickShell.h"
@@ -56,6 +57,7 @@ private Q_SLOTS:
         QVERIFY(page->CommandCreate()->MenuEnabled() && page->CommandSelect()->MenuEnabled());
         page->CommandSelect()->Execute(); // does nothing
         QCOMPARE(frame().BackStackDepth(), 1);
+        QCOMPARE(Testing::unnamedControls(page->Root()), QStringList()); // for screen readers
     }
 
     // Previous and next step through the pages and wrap round at either end.
