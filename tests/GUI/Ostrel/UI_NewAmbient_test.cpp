@@ -8,6 +8,7 @@
 #include "support/AccessibleNames.h"
 #include "support/HostPage.h"
 #include "support/QuickShell.h"
+#include "support/Screenshots.h"
 #include "support/TempHome.h"
 
 #include <QQuickItem>
@@ -173,17 +174,18 @@ private Q_SLOTS:
         QCOMPARE(workspace().Count(), before);
     }
 
+    // What a reviewer looks at (OSTREL_SCREENSHOTS names the folder).
+    void screenshot_data() { Testing::addScreenshotRows(); }
     void screenshot() {
-        const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOTS");
-        if (folder.isEmpty())
+        QFETCH(QSize, size);
+        if (Testing::screenshotPath(QString(), size).isEmpty())
             QSKIP("OSTREL_SCREENSHOTS is not set");
-        const QSize size = Corvane::GUI::Xtra::Sys::IsMobile() ? QSize(360, 640) : QSize(1280, 800);
         ui->window()->resize(size);
         UI_NewAmbient *page = open();
         QVERIFY(page);
         named(page, "TxtAmbientName")->setProperty("text", "Phone");
         QTest::qWait(50);
-        QVERIFY(ui->grab(QStringLiteral("%1/pages-newambient-%2x%3.png").arg(folder).arg(size.width()).arg(size.height())));
+        QVERIFY(ui->grab(Testing::screenshotPath("newambient", size)));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "support/HostPage.h"
 #include "support/LocalFiles.h"
 #include "support/QuickShell.h"
+#include "support/Screenshots.h"
 #include "support/TempHome.h"
 
 #include <QQuickItem>
@@ -238,16 +239,16 @@ private Q_SLOTS:
         QVERIFY(Settings::Current().Items() == Settings::Default());
     }
 
-    // What a reviewer looks at: the page at the window's size (OSTREL_SCREENSHOTS names the folder).
+    // What a reviewer looks at (OSTREL_SCREENSHOTS names the folder).
+    void screenshot_data() { Testing::addScreenshotRows(); }
     void screenshot() {
-        const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOTS");
-        if (folder.isEmpty())
+        QFETCH(QSize, size);
+        if (Testing::screenshotPath(QString(), size).isEmpty())
             QSKIP("OSTREL_SCREENSHOTS is not set");
-        const QSize size = Corvane::GUI::Xtra::Sys::IsMobile() ? QSize(360, 640) : QSize(1280, 800);
         ui->window()->resize(size);
         QVERIFY(open());
         QTest::qWait(50);
-        QVERIFY(ui->grab(QStringLiteral("%1/pages-settings-%2x%3.png").arg(folder).arg(size.width()).arg(size.height())));
+        QVERIFY(ui->grab(Testing::screenshotPath("settings", size)));
     }
 };
 

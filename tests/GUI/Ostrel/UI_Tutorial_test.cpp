@@ -7,6 +7,7 @@
 #include "support/HostPage.h"
 #include "support/Panes.h"
 #include "support/QuickShell.h"
+#include "support/Screenshots.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
 
@@ -152,19 +153,19 @@ private Q_SLOTS:
         QCOMPARE(frame().BackStackDepth(), 1); // the tutorial stays
     }
 
+    // What a reviewer looks at (OSTREL_SCREENSHOTS names the folder).
+    void screenshot_data() { Testing::addScreenshotRows(); }
     void screenshot() {
-        const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOTS");
-        if (folder.isEmpty())
+        QFETCH(QSize, size);
+        if (Testing::screenshotPath(QString(), size).isEmpty())
             QSKIP("OSTREL_SCREENSHOTS is not set");
-        const QSize size = Corvane::GUI::Xtra::Sys::IsMobile() ? QSize(360, 640) : QSize(1280, 800);
         ui->window()->resize(size);
         UI_Tutorial *page = open();
         QVERIFY(page);
         for (int i = 0; i < page->PageCount(); ++i) {
             named(page, "RootPivot")->setProperty("currentIndex", i);
             QTest::qWait(600); // the pivot slides to the page
-            QVERIFY(ui->grab(QStringLiteral("%1/pages-tutorial%4-%2x%3.png")
-                                 .arg(folder).arg(size.width()).arg(size.height()).arg(i + 1)));
+            QVERIFY(ui->grab(Testing::screenshotPath(QStringLiteral("tutorial%1").arg(i + 1), size)));
         }
     }
 };

@@ -16,40 +16,51 @@ Page {
         required property string glyph
         default property alias extra: extraHolder.data
 
-        ColumnLayout {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 2 * Theme.margin, 480)
-            spacing: Theme.margin
+        // Centred when it fits, scrolled when the window is too low for it.
+        Flickable {
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: Math.max(height, column.implicitHeight + 2 * Theme.margin)
+            boundsBehavior: Flickable.StopAtBounds
+            flickableDirection: Flickable.VerticalFlick
+            clip: true
 
-            Label {
-                text: tutorialPage.glyph
-                font.family: Theme.iconFont
-                font.pixelSize: Theme.mobile ? 72 : 96
-                color: Universal.accent
-                Accessible.ignored: true
-                Layout.alignment: Qt.AlignHCenter
-            }
-            Label {
-                text: Strings.get(tutorialPage.key + "/Title")
-                font.pixelSize: 24
-                font.weight: Font.Light
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                Layout.fillWidth: true
-            }
-            Label {
-                text: Strings.get(tutorialPage.key + "/Text")
-                font.pixelSize: 15
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                lineHeight: 1.2
-                Layout.fillWidth: true
-            }
-            Item {
-                id: extraHolder
-                implicitWidth: childrenRect.width
-                implicitHeight: childrenRect.height
-                Layout.alignment: Qt.AlignHCenter
+            ColumnLayout {
+                id: column
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 2 * Theme.margin, 480)
+                spacing: Theme.margin
+
+                Label {
+                    text: tutorialPage.glyph
+                    font.family: Theme.iconFont
+                    font.pixelSize: Math.max(48, Math.min(96, tutorialPage.height / 6))
+                    color: Universal.accent
+                    Accessible.ignored: true
+                    Layout.alignment: Qt.AlignHCenter
+                }
+                Label {
+                    text: Strings.get(tutorialPage.key + "/Title")
+                    font.pixelSize: 24
+                    font.weight: Font.Light
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    Layout.fillWidth: true
+                }
+                Label {
+                    text: Strings.get(tutorialPage.key + "/Text")
+                    font.pixelSize: 15
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    lineHeight: 1.2
+                    Layout.fillWidth: true
+                }
+                Item {
+                    id: extraHolder
+                    implicitWidth: childrenRect.width
+                    implicitHeight: childrenRect.height
+                    Layout.alignment: Qt.AlignHCenter
+                }
             }
         }
     }
