@@ -20,8 +20,8 @@ void search(QQuickItem *item, QStringList &unnamed) {
     if (isControl(item)) {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
         if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
-            unnamed << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(item->metaObject()->className()),
-                                                      item->objectName());
+            unnamed << QStringLiteral("%1 \"%2\"")
+                           .arg(QString::fromLatin1(item->metaObject()->className()), item->objectName());
         return;
     }
     const QList<QQuickItem *> children = item->childItems();

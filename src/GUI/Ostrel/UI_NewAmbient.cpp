@@ -87,7 +87,8 @@ void UI_NewAmbient::OnNavigatedFrom(const NavigationEventArgs &e) {
         // Without a selected kind there is nothing to add.
         if (const std::optional<E_Manager> kind = SelectedKind()) {
             const QObject *box = FindName(QStringLiteral("TxtAmbientName"));
-            VM_Workspace::Instance()->AddAmbient(*kind, AmbientName(box ? box->property("text").toString() : QString()));
+            VM_Workspace::Instance()->AddAmbient(*kind,
+                                                 AmbientName(box ? box->property("text").toString() : QString()));
         }
     }
     Page::OnNavigatedFrom(e);

@@ -98,12 +98,13 @@ private Q_SLOTS:
         QTest::newRow("local, named") << 0 << "Work" << E_Manager::fmLocal << Name("Work") << "Work";
         QTest::newRow("blanks kept") << 1 << " Phone " << E_Manager::fmBluetooth << Name(" Phone ") << " Phone ";
         const QString smiley = QString::fromUtf16(u"\U0001F600");
-        const QString hostile = QStringLiteral("A") + QChar(0) + "b" + QChar(0x1F) + "c\t\n" + QChar(0x7F) + QChar(0x85) +
-                                "d" + QChar(0xFFFE) + QChar(0xFFFF) + "e" + QChar(0xD800) + "f" + QChar(0xDC00) + "g" + smiley;
+        const QString hostile = QStringLiteral("A") + QChar(0) + "b" + QChar(0x1F) + "c\t\n" + QChar(0x7F) +
+                                QChar(0x85) + "d" + QChar(0xFFFE) + QChar(0xFFFF) + "e" + QChar(0xD800) + "f" +
+                                QChar(0xDC00) + "g" + smiley;
         QTest::newRow("characters the file cannot hold")
             << 1 << hostile << E_Manager::fmBluetooth << Name("Abcdefg" + smiley) << QString("Abcdefg" + smiley);
-        QTest::newRow("nothing left") << 1 << QString(QChar(1)) + QChar(0xFFFF) + QChar(0xD83D) << E_Manager::fmBluetooth
-                                      << Name() << "Bluetooth device";
+        QTest::newRow("nothing left") << 1 << QString(QChar(1)) + QChar(0xFFFF) + QChar(0xD83D)
+                                      << E_Manager::fmBluetooth << Name() << "Bluetooth device";
     }
     void acceptAdds() {
         QFETCH(int, downs);

@@ -32,7 +32,8 @@ QString settingsPath() { return Platform::Storage::ApplicationData::LocalFolderP
 
 // Values unlike every default, boxed anew.
 std::vector<Item> changedItems() {
-    const std::vector<Value> values = {200.0, 1000.0, TriState::ENABLED, TriState::DISABLED, false, EVCard::VCARD30, 4096.0};
+    const std::vector<Value> values = {200.0,           1000.0, TriState::ENABLED, TriState::DISABLED, false,
+                                       EVCard::VCARD30, 4096.0};
     std::vector<Item> items;
     for (const Value &value : values)
         items.push_back(Settings::Box(value));
@@ -100,7 +101,8 @@ private Q_SLOTS:
             command->setMenuLabel(label); // unchanged: no notification, the same text
             QVERIFY(!command->MenuLabel().isEmpty() && !command->MenuLabel().startsWith(v));
         }
-        QCOMPARE(named(page, "CmbVCardVersion")->property("model").toStringList(), (QStringList{"vCard 2.1", "vCard 3.0"}));
+        QCOMPARE(named(page, "CmbVCardVersion")->property("model").toStringList(),
+                 (QStringList{"vCard 2.1", "vCard 3.0"}));
         for (const char *combo : {"CmbDualPort", "CmbDualLand"})
             QCOMPARE(named(page, combo)->property("model").toStringList(), (QStringList{"Automatic", "On", "Off"}));
         QCOMPARE(named(page, "CmbVCardVersion")->property("currentIndex").toInt(), 0);
@@ -222,7 +224,8 @@ private Q_SLOTS:
         QTest::newRow("mode") << "DualLandscape" << QVariant(2) << true;
         QTest::newRow("no such vCard version") << "VCardVersion" << QVariant(2) << false;
         QTest::newRow("vCard version") << "VCardVersion" << QVariant(1) << true;
-        QTest::newRow("selection button") << "MultiSelectButton" << QVariant(!Corvane::GUI::Xtra::Sys::IsDesktop()) << true;
+        QTest::newRow("selection button")
+            << "MultiSelectButton" << QVariant(!Corvane::GUI::Xtra::Sys::IsDesktop()) << true;
     }
     void controlsKeepValidValues() {
         QFETCH(QString, property);
@@ -231,7 +234,8 @@ private Q_SLOTS:
         UI_Settings *page = open();
         SettingsViewModel *vm = page->ViewModel();
         const QVariant before = vm->property(qPrintable(property));
-        QSignalSpy changed(vm, vm->metaObject()->property(vm->metaObject()->indexOfProperty(qPrintable(property))).notifySignal());
+        QSignalSpy changed(
+            vm, vm->metaObject()->property(vm->metaObject()->indexOfProperty(qPrintable(property))).notifySignal());
         vm->setProperty(qPrintable(property), value);
         QCOMPARE(changed.size(), 1); // a refused value is announced too, so its control shows the kept one
         QCOMPARE(vm->property(qPrintable(property)) == before, !taken);

@@ -7,8 +7,8 @@
 #include "support/HostPage.h"
 #include "support/Panes.h"
 #include "support/QuickShell.h"
-#include "support/Screenshots.h"
 #include "support/RecordingPresenter.h"
+#include "support/Screenshots.h"
 #include "support/TempHome.h"
 
 #include <QQuickItem>
