@@ -4,7 +4,6 @@ namespace Corvane::GUI::Ostrel {
 
 using LIB::Bluetooth::EVCard;
 
-
 SettingsViewModel::SettingsViewModel(std::shared_ptr<Settings> settings, QObject *parent)
     : QObject(parent), m_settings(std::move(settings)) {
     connect(m_settings.get(), &Settings::CollectionChanged, this,
@@ -56,29 +55,14 @@ void SettingsViewModel::putChoice(int index, int value) {
 
 void SettingsViewModel::itemReplaced(int index) {
     switch (index) {
-    case Settings::PANE_LENGTH:
-        Q_EMIT paneLengthChanged();
-        break;
-    case Settings::DUAL_THRESHOLD:
-        Q_EMIT dualThresholdChanged();
-        break;
-    case Settings::DUAL_PORTRAIT:
-        Q_EMIT dualPortraitChanged();
-        break;
-    case Settings::DUAL_LANDSCAPE:
-        Q_EMIT dualLandscapeChanged();
-        break;
-    case Settings::BTN_MULTISELECT:
-        Q_EMIT multiSelectButtonChanged();
-        break;
-    case Settings::VCARD_VERSION:
-        Q_EMIT vCardVersionChanged();
-        break;
-    case Settings::RECV_BUFFER:
-        Q_EMIT receiveBufferSizeChanged();
-        break;
-    default:
-        break;
+    case Settings::PANE_LENGTH: Q_EMIT paneLengthChanged(); break;
+    case Settings::DUAL_THRESHOLD: Q_EMIT dualThresholdChanged(); break;
+    case Settings::DUAL_PORTRAIT: Q_EMIT dualPortraitChanged(); break;
+    case Settings::DUAL_LANDSCAPE: Q_EMIT dualLandscapeChanged(); break;
+    case Settings::BTN_MULTISELECT: Q_EMIT multiSelectButtonChanged(); break;
+    case Settings::VCARD_VERSION: Q_EMIT vCardVersionChanged(); break;
+    case Settings::RECV_BUFFER: Q_EMIT receiveBufferSizeChanged(); break;
+    default: break;
     }
 }
 

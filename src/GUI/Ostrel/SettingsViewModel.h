@@ -22,7 +22,8 @@ class SettingsViewModel : public QObject {
     Q_PROPERTY(int DualLandscape READ DualLandscape WRITE setDualLandscape NOTIFY dualLandscapeChanged)
     Q_PROPERTY(bool MultiSelectButton READ MultiSelectButton WRITE setMultiSelectButton NOTIFY multiSelectButtonChanged)
     Q_PROPERTY(int VCardVersion READ VCardVersion WRITE setVCardVersion NOTIFY vCardVersionChanged)
-    Q_PROPERTY(double ReceiveBufferSize READ ReceiveBufferSize WRITE setReceiveBufferSize NOTIFY receiveBufferSizeChanged)
+    Q_PROPERTY(
+        double ReceiveBufferSize READ ReceiveBufferSize WRITE setReceiveBufferSize NOTIFY receiveBufferSizeChanged)
     // The bounds the controls offer, those the list keeps.
     Q_PROPERTY(double MaxLength READ MaxLength CONSTANT)
     Q_PROPERTY(double MinReceiveBufferSize READ MinReceiveBufferSize CONSTANT)

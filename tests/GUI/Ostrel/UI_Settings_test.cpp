@@ -3,9 +3,11 @@
 #include "GUI/Xtra/Sys.h"
 #include "LIB/Bluetooth/BTSettings.h"
 #include "Platform/Storage/ApplicationData.h"
+#include "support/AccessibleNames.h"
 #include "support/HostPage.h"
 #include "support/LocalFiles.h"
 #include "support/QuickShell.h"
+#include "support/Screenshots.h"
 #include "support/TempHome.h"
 
 #include <QQuickItem>
@@ -30,7 +32,8 @@ QString settingsPath() { return Platform::Storage::ApplicationData::LocalFolderP
 
 // Values unlike every default, boxed anew.
 std::vector<Item> changedItems() {
-    const std::vector<Value> values = {200.0, 1000.0, TriState::ENABLED, TriState::DISABLED, false, EVCard::VCARD30, 4096.0};
+    const std::vector<Value> values = {200.0,           1000.0, TriState::ENABLED, TriState::DISABLED, false,
+                                       EVCard::VCARD30, 4096.0};
     std::vector<Item> items;
     for (const Value &value : values)
         items.push_back(Settings::Box(value));
@@ -98,10 +101,12 @@ private Q_SLOTS:
             command->setMenuLabel(label); // unchanged: no notification, the same text
             QVERIFY(!command->MenuLabel().isEmpty() && !command->MenuLabel().startsWith(v));
         }
-        QCOMPARE(named(page, "CmbVCardVersion")->property("model").toStringList(), (QStringList{"vCard 2.1", "vCard 3.0"}));
+        QCOMPARE(named(page, "CmbVCardVersion")->property("model").toStringList(),
+                 (QStringList{"vCard 2.1", "vCard 3.0"}));
         for (const char *combo : {"CmbDualPort", "CmbDualLand"})
             QCOMPARE(named(page, combo)->property("model").toStringList(), (QStringList{"Automatic", "On", "Off"}));
         QCOMPARE(named(page, "CmbVCardVersion")->property("currentIndex").toInt(), 0);
+        QCOMPARE(Testing::unnamedControls(page->Root()), QStringList()); // for screen readers
     }
 
     // Cancel after a change: the live set, BTSettings and the file are as they were.
@@ -219,7 +224,8 @@ private Q_SLOTS:
         QTest::newRow("mode") << "DualLandscape" << QVariant(2) << true;
         QTest::newRow("no such vCard version") << "VCardVersion" << QVariant(2) << false;
         QTest::newRow("vCard version") << "VCardVersion" << QVariant(1) << true;
-        QTest::newRow("selection button") << "MultiSelectButton" << QVariant(!Corvane::GUI::Xtra::Sys::IsDesktop()) << true;
+        QTest::newRow("selection button")
+            << "MultiSelectButton" << QVariant(!Corvane::GUI::Xtra::Sys::IsDesktop()) << true;
     }
     void controlsKeepValidValues() {
         QFETCH(QString, property);
@@ -228,7 +234,8 @@ private Q_SLOTS:
         UI_Settings *page = open();
         SettingsViewModel *vm = page->ViewModel();
         const QVariant before = vm->property(qPrintable(property));
-        QSignalSpy changed(vm, vm->metaObject()->property(vm->metaObject()->indexOfProperty(qPrintable(property))).notifySignal());
+        QSignalSpy changed(
+            vm, vm->metaObject()->property(vm->metaObject()->indexOfProperty(qPrintable(property))).notifySignal());
         vm->setProperty(qPrintable(property), value);
         QCOMPARE(changed.size(), 1); // a refused value is announced too, so its control shows the kept one
         QCOMPARE(vm->property(qPrintable(property)) == before, !taken);
@@ -236,16 +243,16 @@ private Q_SLOTS:
         QVERIFY(Settings::Current().Items() == Settings::Default());
     }
 
-    // What a reviewer looks at: the page at the window's size (OSTREL_SCREENSHOTS names the folder).
+    // What a reviewer looks at (OSTREL_SCREENSHOTS names the folder).
+    void screenshot_data() { Testing::addScreenshotRows(); }
     void screenshot() {
-        const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOTS");
-        if (folder.isEmpty())
+        QFETCH(QSize, size);
+        if (Testing::screenshotPath(QString(), size).isEmpty())
             QSKIP("OSTREL_SCREENSHOTS is not set");
-        const QSize size = Corvane::GUI::Xtra::Sys::IsMobile() ? QSize(360, 640) : QSize(1280, 800);
         ui->window()->resize(size);
         QVERIFY(open());
         QTest::qWait(50);
-        QVERIFY(ui->grab(QStringLiteral("%1/pages-settings-%2x%3.png").arg(folder).arg(size.width()).arg(size.height())));
+        QVERIFY(ui->grab(Testing::screenshotPath("settings", size)));
     }
 };
 

@@ -1,6 +1,9 @@
 // Copy, move and send end to end: real files in a temporary home, Folder Browsing and Object Push
 // devices served by the test peer over loopback, the contact store, and Debian's obexftpd.
 #include "GUI/Components/DialogService.h"
+#include "GUI/Ostrel/Clipboard.h"
+#include "GUI/Ostrel/VM_Ambient.h"
+#include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/WorkerBaseFileTransfer.h"
 #include "LIB/Bluetooth/Client/BTFTPClient.h"
 #include "LIB/Bluetooth/Client/BTOPPClient.h"
@@ -11,14 +14,15 @@
 #include "Platform/Storage/ApplicationData.h"
 #include "Platform/Storage/StorageFile.h"
 #include "Platform/Storage/StorageFolder.h"
-#include "support/AnsweringPresenter.h"
 #include "support/ClientTransfers.h"
 #include "support/FakeFileItem.h"
 #include "support/FolderBrowsingMode.h"
 #include "support/ItemListings.h"
 #include "support/ObexFtpServer.h"
 #include "support/ObjectPushMode.h"
+#include "support/Panes.h"
 #include "support/ProfilePeer.h"
+#include "support/RecordingPresenter.h"
 #include "support/RequestLog.h"
 #include "support/TempHome.h"
 
@@ -47,9 +51,11 @@ namespace {
 const QString V = QString(QChar(u'\0'));
 const QString F = QString(QChar(u'\xFFFF'));
 
-// The panes are only stored and compared: a transfer given its target never looks into them.
-VM_Manager *pane(int n) { return reinterpret_cast<VM_Manager *>(quintptr(0x1000 * n)); }
-const QList<VM_Manager *> twoPanes{pane(1), pane(2)};
+// Two panes that are not connected (made by the test case): a transfer given its target takes
+// nothing else from them.
+std::unique_ptr<VM_Manager> panes[2];
+VM_Manager *pane(int n) { return panes[n - 1].get(); }
+QList<VM_Manager *> bothPanes() { return {pane(1), pane(2)}; }
 
 FileItemPtr localFolder(const QString &path) {
     return std::make_shared<FileItemBaseLocal>(Storage::StorageFolder::GetFolderFromPath(path));
@@ -176,6 +182,17 @@ struct Device : ProfilePeer<BTFTPClient> {
     }
 };
 
+// The operations that run on the panes, in the order they start: "one:WorkerBaseFileTransfer".
+struct Ran {
+    QStringList log;
+    void watch(VM_Manager *pane, const QString &name) {
+        QObject::connect(pane, &AbsViewModel::PropertyChanged, pane, [this, pane, name](const QString &p) {
+            if (p == QLatin1String("Worker") && pane->Worker())
+                log << name + u':' + QString::fromLatin1(pane->Worker()->metaObject()->className()).section(u':', -1);
+        });
+    }
+};
+
 QByteArray card(const QString &name) {
     return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name.toUtf8() + "\r\nN:" + name.toUtf8() + ";;;;\r\nEND:VCARD\r\n";
 }
@@ -185,7 +202,7 @@ QByteArray card(const QString &name) {
 class WorkerBaseFileTransferTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Testing::TempHome> home;
-    AnsweringPresenter presenter;
+    std::unique_ptr<Testing::RecordingPresenter> presenter;
     QString src, dst;
     int folders = 0;
 
@@ -197,6 +214,13 @@ class WorkerBaseFileTransferTest : public QObject {
         QVERIFY(writeFile(src + "/Docs/Old/b.txt", "bee"));
         QVERIFY(writeFile(src + "/c.txt", "sea sea sea"));
     }
+    // The messages of the dialogs shown so far, in order.
+    QStringList contents() const {
+        QStringList out;
+        for (const auto &r : presenter->requests)
+            out << r->content;
+        return out;
+    }
     QMap<QString, QByteArray> sourceTree() const {
         return {{"Docs/", {}}, {"Docs/Old/", {}}, {"Docs/Old/b.txt", "bee"}, {"Docs/a.txt", pattern(100000)},
                 {"c.txt", "sea sea sea"}};
@@ -205,10 +229,16 @@ class WorkerBaseFileTransferTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         home = std::make_unique<Testing::TempHome>();
-        Components::DialogService::Instance().SetPresenter(&presenter);
+        presenter = std::make_unique<Testing::RecordingPresenter>();
+        for (auto &p : panes)
+            p = std::make_unique<VM_Manager>(nullptr, E_Manager::fmBluetooth, QUuid());
     }
-    void cleanupTestCase() { Components::DialogService::Instance().SetPresenter(nullptr); }
-    void init() { presenter.shown.clear(); }
+    void cleanupTestCase() {
+        for (auto &p : panes)
+            p.reset();
+        presenter.reset();
+    }
+    void init() { presenter->requests.clear(); }
 
     void parameterChecks_data() {
         QTest::addColumn<QVariant>("parameter");
@@ -230,7 +260,7 @@ private Q_SLOTS:
         QFETCH(QVariant, parameter);
         QFETCH(QString, message);
         try {
-            W w(twoPanes, parameter);
+            W w(bothPanes(), parameter);
             QFAIL("no error");
         } catch (const Platform::ArgumentException &e) {
             QCOMPARE(e.message(), message);
@@ -254,7 +284,7 @@ private Q_SLOTS:
         auto ends = Platform::StreamSocket::CreatePair();
         const FileItemPtr target = push ? FileItemPtr(std::make_shared<FileItemBTOPP>(std::make_shared<BTOPPClient>(ends.first)))
                                         : localFolder(home->path());
-        Transfer t(twoPanes, {FakeFileItem::file("a.txt")}, action, target);
+        Transfer t(bothPanes(), {FakeFileItem::file("a.txt")}, action, target);
         QCOMPARE(t.w->WorkerTitle(), title);
         QCOMPARE(t.w->WorkerSymbol(), symbol);
         QCOMPARE(t.w->Action(), action);
@@ -271,9 +301,9 @@ private Q_SLOTS:
     void localTree() {
         QFETCH(CAction, action);
         makeTree();
-        Transfer t(twoPanes, listingOf(localFolder(src)), action, localFolder(dst));
+        Transfer t(bothPanes(), listingOf(localFolder(src)), action, localFolder(dst));
         QVERIFY(t.run());
-        QVERIFY(presenter.shown.isEmpty());
+        QVERIFY(presenter->requests.isEmpty());
         QCOMPARE(tree(dst), sourceTree());
         QCOMPARE(tree(src), (action == CAction::COPY ? sourceTree() : QMap<QString, QByteArray>()));
 
@@ -297,7 +327,7 @@ private Q_SLOTS:
         makeTree();
         const QVariantList dropped{QUrl::fromLocalFile(src + "/c.txt"), QUrl("https://example.org/x"),
                                    QUrl::fromLocalFile(src + "/missing"), QStringLiteral("text")};
-        W w(twoPanes, QVariantList{dropped, QVariant::fromValue(CAction::COPY), QVariant::fromValue(localFolder(dst))});
+        W w(bothPanes(), QVariantList{dropped, QVariant::fromValue(CAction::COPY), QVariant::fromValue(localFolder(dst))});
         QVERIFY(QCoro::waitFor(w.Execute()));
         QCOMPARE(tree(dst).keys(), QStringList{"c.txt"});
     }
@@ -315,13 +345,13 @@ private Q_SLOTS:
         QFETCH(FileListing, listing);
         QFETCH(QString, message);
         const QString target = home->makeFolder(QStringLiteral("refused%1").arg(++folders));
-        Transfer t(twoPanes, listing, CAction::COPY, localFolder(target));
+        Transfer t(bothPanes(), listing, CAction::COPY, localFolder(target));
         QVERIFY(!t.run());
-        QCOMPARE(presenter.shown.size(), 1);
+        QCOMPARE(presenter->requests.size(), 1);
         if (!message.isEmpty())
-            QCOMPARE(presenter.shown[0]->content, message);
+            QCOMPARE(presenter->requests[0]->content, message);
         else
-            QVERIFY(presenter.shown[0]->content.startsWith("The operation failed (step: Core): "));
+            QVERIFY(presenter->requests[0]->content.startsWith("The operation failed (step: Core): "));
         QVERIFY(tree(target).isEmpty());
     }
 
@@ -331,15 +361,15 @@ private Q_SLOTS:
         d.write("big.bin", pattern(300000));
         d.write("docs/note.txt", "a note");
         const QString down = home->makeFolder(QStringLiteral("down%1").arg(++folders));
-        Transfer in(twoPanes, only(*d.root->GetListing({}), {"big.bin", "docs"}), CAction::COPY, localFolder(down));
+        Transfer in(bothPanes(), only(*d.root->GetListing({}), {"big.bin", "docs"}), CAction::COPY, localFolder(down));
         QVERIFY(in.run());
         QCOMPARE(tree(down), (QMap<QString, QByteArray>{{"big.bin", pattern(300000)}, {"docs/", {}}, {"docs/note.txt", "a note"}}));
 
         makeTree();
         const int from = d.peer.requestCount();
-        Transfer out(twoPanes, only(listingOf(localFolder(src)), {"Docs"}), CAction::MOVE, d.root);
+        Transfer out(bothPanes(), only(listingOf(localFolder(src)), {"Docs"}), CAction::MOVE, d.root);
         QVERIFY(out.run());
-        QVERIFY(presenter.shown.isEmpty());
+        QVERIFY(presenter->requests.isEmpty());
         QCOMPARE(tree(d.path("Docs")), (QMap<QString, QByteArray>{{"Old/", {}}, {"Old/b.txt", "bee"}, {"a.txt", pattern(100000)}}));
         QCOMPARE(d.sent(from).filter(QRegularExpression("^PUT name=")),
                  (QStringList{"PUT name=b.txt len=3", "PUT name=a.txt len=100000"}));
@@ -365,13 +395,13 @@ private Q_SLOTS:
         const int from = d.peer.requestCount();
         std::unique_ptr<Transfer> t;
         if (kind == "device")
-            t = std::make_unique<Transfer>(twoPanes, only(*d.root->GetListing({}), {"hello.txt"}), CAction::MOVE, d.root);
+            t = std::make_unique<Transfer>(bothPanes(), only(*d.root->GetListing({}), {"hello.txt"}), CAction::MOVE, d.root);
         else if (kind == "local")
-            t = std::make_unique<Transfer>(twoPanes, only(listingOf(localFolder(src)), {"c.txt"}), CAction::MOVE, localFolder(src));
+            t = std::make_unique<Transfer>(bothPanes(), only(listingOf(localFolder(src)), {"c.txt"}), CAction::MOVE, localFolder(src));
         else
-            t = std::make_unique<Transfer>(twoPanes, only(listingOf(localFolder(src)), {"c.txt"}), CAction::MOVE, d.root);
+            t = std::make_unique<Transfer>(bothPanes(), only(listingOf(localFolder(src)), {"c.txt"}), CAction::MOVE, d.root);
         QVERIFY(!t->run());
-        QCOMPARE(presenter.contents(),
+        QCOMPARE(contents(),
                  QStringList{"The operation failed (step: Core): " + message.replace("%1", QFileInfo(src).fileName())});
         QVERIFY(!d.anyPut(from));
         QCOMPARE(readFile(d.path("hello.txt")), QByteArray("hello"));
@@ -403,7 +433,7 @@ private Q_SLOTS:
                 QVERIFY(FileItemContact::CreateApplicationContactList());
             target = std::make_shared<FileItemContact>()->GetListing({})->first();
         }
-        Transfer t(twoPanes, listingOf(localFolder(src)), CAction::MOVE, target);
+        Transfer t(bothPanes(), listingOf(localFolder(src)), CAction::MOVE, target);
         QVERIFY(t.run());
 
         QStringList stayed = {"Docs/", "Docs/a.txt"};
@@ -412,7 +442,7 @@ private Q_SLOTS:
             for (const ObexIncoming &in : opp->received())
                 pushed << in.name;
             QCOMPARE(pushed, (QStringList{"c.txt", "d.vcf"}));
-            QCOMPARE(presenter.contents(), QStringList{"The items were moved, but 2 could not be removed from where "
+            QCOMPARE(contents(), QStringList{"The items were moved, but 2 could not be removed from where "
                                                        "they came from and are still there: Docs/a.txt, Docs"});
         } else {
             stayed << "c.txt";
@@ -420,7 +450,7 @@ private Q_SLOTS:
             for (const FileItemPtr &contact : listingOf(target))
                 saved << contact->Text();
             QCOMPARE(saved, QStringList{"Dee.vcf"});
-            QCOMPARE(presenter.contents(), QStringList{"The items were moved, but 3 could not be removed from where "
+            QCOMPARE(contents(), QStringList{"The items were moved, but 3 could not be removed from where "
                                                        "they came from and are still there: Docs/a.txt, Docs, c.txt"});
         }
         QCOMPARE(tree(src).keys(), stayed);
@@ -456,10 +486,10 @@ private Q_SLOTS:
         const FileListing sources{std::make_shared<Folder>(FileListing{a}), c};
         const int from = d.peer.requestCount();
         const FileItemPtr target = toDevice ? FileItemPtr(d.root) : localFolder(dst);
-        Transfer t(twoPanes, sources, CAction::MOVE, target);
+        Transfer t(bothPanes(), sources, CAction::MOVE, target);
         running = &t;
         QVERIFY(!t.run());
-        QCOMPARE(presenter.contents(), QStringList{"The operation was cancelled (step: After)."});
+        QCOMPARE(contents(), QStringList{"The operation was cancelled (step: After)."});
         const QString there = toDevice ? d.mode->root() : dst;
         QVERIFY(!QFileInfo::exists(there + u'/' + file));
         if (toDevice)
@@ -493,21 +523,21 @@ private Q_SLOTS:
         d.write("big.bin", pattern(400000));
         std::unique_ptr<Transfer> t;
         if (how == "close-get") {
-            t = std::make_unique<Transfer>(twoPanes, only(*d.root->GetListing({}), {"big.bin"}), CAction::MOVE, localFolder(dst));
+            t = std::make_unique<Transfer>(bothPanes(), only(*d.root->GetListing({}), {"big.bin"}), CAction::MOVE, localFolder(dst));
             d.peer.closeAfterResponses(2);
         } else {
             QFile::remove(d.path("big.bin"));
-            t = std::make_unique<Transfer>(twoPanes, only(listingOf(localFolder(src)), {"big.bin"}), CAction::MOVE, d.root);
+            t = std::make_unique<Transfer>(bothPanes(), only(listingOf(localFolder(src)), {"big.bin"}), CAction::MOVE, d.root);
             if (how == "refuse")
                 d.peer.failNext(0xD0, Obex::PutFinal);
             else
                 d.peer.closeAfterResponses(4);
         }
         QVERIFY(!t->run());
-        QCOMPARE(presenter.shown.size(), 1);
-        QVERIFY2(presenter.shown[0]->content.startsWith("The operation failed (step: Core): "),
-                 qPrintable(presenter.shown[0]->content));
-        QVERIFY(presenter.shown[0]->content.contains(error));
+        QCOMPARE(presenter->requests.size(), 1);
+        QVERIFY2(presenter->requests[0]->content.startsWith("The operation failed (step: Core): "),
+                 qPrintable(presenter->requests[0]->content));
+        QVERIFY(presenter->requests[0]->content.contains(error));
         if (how == "close-get") {
             QVERIFY(tree(dst).isEmpty());
             QCOMPARE(readFile(d.path("big.bin")), pattern(400000));
@@ -541,7 +571,7 @@ private Q_SLOTS:
         if (!cancel)
             d.client->socket()->SetReceiveTimeout(std::chrono::milliseconds(300));
         const QString down = home->makeFolder(QStringLiteral("silent%1").arg(++folders));
-        Transfer t(twoPanes, listing, CAction::COPY, localFolder(down));
+        Transfer t(bothPanes(), listing, CAction::COPY, localFolder(down));
         QElapsedTimer clock;
         QTimer poll;
         if (cancel)
@@ -555,8 +585,8 @@ private Q_SLOTS:
         clock.start();
         QVERIFY(!t.run());
         QVERIFY2(clock.elapsed() < (cancel ? 1000 : 5000), qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(presenter.shown.size(), 1);
-        QVERIFY(presenter.shown[0]->content.startsWith(cancel ? "The operation was cancelled" : "The operation failed"));
+        QCOMPARE(presenter->requests.size(), 1);
+        QVERIFY(presenter->requests[0]->content.startsWith(cancel ? "The operation was cancelled" : "The operation failed"));
         QVERIFY(tree(down).isEmpty());
         QVERIFY(d.client->isBroken());
     }
@@ -598,6 +628,104 @@ private Q_SLOTS:
             QCOMPARE(t.types, QString(W::TYPE_NONE) + W::TYPE_TEMP);
     }
 
+    // Paste between the two panes of an ambient, within one pane, and as a drop on a folder: which
+    // panes the transfer occupies and which of them list their folder again afterwards.
+    void pasteThroughPanes_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("ran");
+        QTest::addColumn<QString>("landed");
+        const QString T = "WorkerBaseFileTransfer", R = "WorkerBaseFileRefresh";
+        QTest::newRow("copy to the other pane") << "copy" << QStringList{"two:" + T, "one:" + T, "two:" + R} << "dst";
+        QTest::newRow("move to the other pane") << "move" << QStringList{"two:" + T, "one:" + T, "two:" + R, "one:" + R} << "dst";
+        QTest::newRow("copy within one pane") << "within" << QStringList{"one:" + T, "one:" + R} << "src/Docs";
+        QTest::newRow("drop on a folder") << "drop" << QStringList{"two:" + T, "one:" + T, "two:" + R} << "dst/Sub";
+        QTest::newRow("empty clipboard") << "empty" << QStringList{} << "";
+    }
+    void pasteThroughPanes() {
+        QFETCH(QString, how);
+        QFETCH(QStringList, ran);
+        QFETCH(QString, landed);
+        makeTree();
+        QDir(dst).mkdir("Sub");
+        pickFolder(src);
+        pickFolder(dst);
+        VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmLocal, std::nullopt, QUuid(), QUuid(), QUuid());
+        VM_Manager *one = ambient.One(), *two = ambient.Two();
+        QVERIFY(waitIdle(one) && waitIdle(two));
+        const auto enter = [](VM_Manager *pane, const QString &text) {
+            pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), text)));
+            return waitIdle(pane);
+        };
+        QVERIFY(enter(one, QFileInfo(src).fileName()));
+        QVERIFY(enter(two, QFileInfo(dst).fileName()));
+        Ran r;
+        r.watch(one, "one");
+        r.watch(two, "two");
+
+        const FileItemPtr c = itemWithText(*one->Listing(), "c.txt");
+        if (how != "empty") {
+            one->Selected()->Add(c);
+            (how == "move" ? one->CommandMove() : one->CommandCopy())->Execute();
+            QVERIFY(ambient.Clipboard()->IsFilled());
+        }
+        if (how == "within") {
+            QVERIFY(enter(one, "Docs"));
+            r.log.clear();
+            one->CommandPaste()->Execute();
+        } else if (how == "drop") {
+            ambient.Clipboard()->ClearClipboard();
+            two->CommandPaste()->Execute(QVariantList{QVariant::fromValue(std::make_shared<FileListing>(FileListing{c})),
+                                                      QVariant::fromValue(CAction::COPY),
+                                                      QVariant::fromValue(itemWithText(*two->Listing(), "Sub")),
+                                                      QVariant::fromValue(one)});
+        } else {
+            two->CommandPaste()->Execute();
+        }
+        QVERIFY(!ambient.Clipboard()->IsFilled());
+        QVERIFY(waitIdle(one) && waitIdle(two));
+        QCOMPARE(r.log, ran);
+        QVERIFY(contents().isEmpty());
+        if (!landed.isEmpty()) {
+            QCOMPARE(readFile((landed.startsWith("src") ? src : dst) + landed.mid(3) + "/c.txt"), QByteArray("sea sea sea"));
+            QCOMPARE(QFileInfo::exists(src + "/c.txt"), how != "move");
+        }
+        if (how == "copy" || how == "move")
+            QVERIFY(itemWithText(*two->Listing(), "c.txt"));
+    }
+
+    // A device that hangs up in the middle of a transfer leaves its pane disconnected, its client closed.
+    void deviceHangsUpDuringAPaste() {
+        // The peer serves one connection at a time: the pane's is its only one.
+        ObexTestPeer peer;
+        auto ftp = std::make_shared<FolderBrowsingMode>();
+        QVERIFY(writeFile(ftp->root() + "/big.bin", pattern(400000)));
+        peer.setMode(ftp);
+        VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmBluetooth, std::nullopt, QUuid(), QUuid(), QUuid());
+        VM_Manager *local = ambient.One(), *device = ambient.Two();
+        QVERIFY(waitIdle(local));
+        device->StartConnectBluetooth(QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port()));
+        QVERIFY(waitIdle(device));
+        QVERIFY(device->IsConnected());
+        const auto client = device->Connection();
+        makeTree();
+        pickFolder(dst);
+        local->CommandRefresh()->Execute();
+        QVERIFY(waitIdle(local));
+        local->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*local->Listing(), QFileInfo(dst).fileName())));
+        QVERIFY(waitIdle(local));
+
+        device->Selected()->Add(itemWithText(*device->Listing(), "big.bin"));
+        device->CommandCopy()->Execute();
+        peer.closeAfterResponses(2);
+        local->CommandPaste()->Execute();
+        QVERIFY(waitIdle(local) && waitIdle(device));
+        QCOMPARE(presenter->requests.size(), 1);
+        QVERIFY(presenter->requests[0]->content.startsWith("The operation failed (step: Core): "));
+        QVERIFY(tree(dst).isEmpty());
+        QVERIFY(!device->IsConnected() && !device->Connection());
+        QVERIFY(client->isClosed());
+    }
+
     void fromObexftpd() {
         if (!ObexFtpServer::available())
             QSKIP("obexftpd is not installed (package obexftp)");
@@ -610,7 +738,7 @@ private Q_SLOTS:
         client->connect({});
         const auto root = std::make_shared<FileItemBTFTP>(client);
         const QString down = home->makeFolder(QStringLiteral("obexftpd%1").arg(++folders));
-        Transfer t(twoPanes, *root->GetListing({}), CAction::COPY, localFolder(down));
+        Transfer t(bothPanes(), *root->GetListing({}), CAction::COPY, localFolder(down));
         QVERIFY(t.run());
         QCOMPARE(tree(down), (QMap<QString, QByteArray>{{"big.bin", pattern(200000)}, {"small.txt", "hello obex\n"}}));
     }

@@ -1,8 +1,7 @@
-#include "GUI/Components/DialogService.h"
 #include "GUI/Ostrel/WorkerBase.h"
 #include "Platform/Errors.h"
 #include "Platform/ThreadPool.h"
-#include "support/AnsweringPresenter.h"
+#include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
 
 #include <QSignalSpy>
@@ -16,8 +15,6 @@
 
 using namespace Corvane::GUI;
 using namespace Corvane::GUI::Ostrel;
-using Components::DialogRequest;
-using Components::DialogService;
 
 namespace {
 
@@ -62,15 +59,15 @@ bool run(TestWorker &w) { return QCoro::waitFor(w.Execute()); }
 class WorkerTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Testing::TempHome> home;
-    TestSupport::AnsweringPresenter presenter;
+    std::unique_ptr<Testing::RecordingPresenter> presenter;
 
 private Q_SLOTS:
     void initTestCase() {
         home = std::make_unique<Testing::TempHome>();
-        DialogService::Instance().SetPresenter(&presenter);
+        presenter = std::make_unique<Testing::RecordingPresenter>();
     }
-    void cleanupTestCase() { DialogService::Instance().SetPresenter(nullptr); }
-    void init() { presenter.shown.clear(); }
+    void cleanupTestCase() { presenter.reset(); }
+    void init() { presenter->requests.clear(); }
 
     // What Execute returns and which report follows, for every way an operation can end.
     void outcomes_data() {
@@ -124,11 +121,11 @@ private Q_SLOTS:
         QCOMPARE(spy.first().at(0).toString(), QStringLiteral("IsRunning"));
         QCOMPARE(spy.last().at(0).toString(), QStringLiteral("IsRunning"));
         if (message.isEmpty()) {
-            QVERIFY(presenter.shown.isEmpty());
+            QVERIFY(presenter->requests.isEmpty());
         } else {
-            QCOMPARE(presenter.shown.size(), 1);
-            QCOMPARE(presenter.shown[0]->content, message);
-            QCOMPARE(presenter.shown[0]->title, V + "TestWorker/Text");
+            QCOMPARE(presenter->requests.size(), 1);
+            QCOMPARE(presenter->requests[0]->content, message);
+            QCOMPARE(presenter->requests[0]->title, V + "TestWorker/Text");
         }
     }
 
@@ -145,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(!run(w));
         QCOMPARE(steps, 0);
         QCOMPARE(w.afterCalls, 0);
-        QVERIFY(presenter.shown.isEmpty());
+        QVERIFY(presenter->requests.isEmpty());
     }
 
     // A record reaches the UI while the core step is still running, not only at its end.
