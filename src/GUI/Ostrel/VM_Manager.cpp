@@ -8,6 +8,8 @@
 #include "GUI/Ostrel/Sorting.h"
 #include "GUI/Ostrel/ViewSettings.h"
 #include "GUI/Ostrel/VM_Ambient.h"
+#include "GUI/Ostrel/WorkerBaseConnectBluetooth.h"
+#include "GUI/Ostrel/WorkerBaseDisconnectBluetooth.h"
 #include "GUI/Ostrel/WorkerBaseFileCreate.h"
 #include "GUI/Ostrel/WorkerBaseFileItemsDelete.h"
 #include "GUI/Ostrel/WorkerBaseFileItemsRename.h"
@@ -15,6 +17,8 @@
 #include "GUI/Ostrel/WorkerBaseFileRefreshBack.h"
 #include "GUI/Ostrel/WorkerBaseFileRefreshEnter.h"
 #include "GUI/Ostrel/WorkerBaseFileRefreshGoto.h"
+#include "GUI/Ostrel/WorkerBaseFileTransfer.h"
+#include "LIB/Bluetooth/Client/BTGOEPClient.h"
 #include "LIB/Bluetooth/Client/BTOPPClient.h"
 #include "LIB/Extension/StringEx.h"
 #include "LIB/FileEngine/FileItemContainerLocal.h"
@@ -366,6 +370,7 @@ QCoro::Task<bool> VM_Manager::StartWork(VM_Manager *otherManager, WorkerType wor
 void VM_Manager::refresh() { StartWork(WorkerType::of<WorkerBaseFileRefresh>(), QVariant()); }
 
 void VM_Manager::OnWorkerFinished(Ostrel::Worker *worker) {
+    if (dropBrokenConnection()) return;
     if (!worker->IsDone() || worker->IsCancelling()) return;
     if (OnTransferFinished(worker) || OnConnectFinished(worker)) return;
     if (qobject_cast<WorkerBaseFileItemsDelete *>(worker) || qobject_cast<WorkerBaseFileItemsRename *>(worker)) refresh();
@@ -521,17 +526,95 @@ void VM_Manager::OnBreadcrumbClicked(QObject *, const QVariant &parameter) {
 }
 
 // ---- Transfers and connections ---------------------------------------------------------------------
-// Paste, the disconnect at a Bluetooth root, connecting, and what follows a finished transfer or
-// connection belong with the transfer and connection operations.
 
-void VM_Manager::OnPasteCommand(const QVariant &) {}
+namespace {
 
-QCoro::Task<> VM_Manager::OnBackAtBluetoothRoot() { co_return; }
+// The number of items a paste's listing holds, whichever form it came in; 0 for no listing.
+qsizetype itemCount(const QVariant &listing) {
+    using LIB::FileEngine::FileListing;
+    using LIB::FileEngine::FileListingPtr;
+    if (listing.metaType() == QMetaType::fromType<FileListingPtr>())
+        return listing.value<FileListingPtr>() ? listing.value<FileListingPtr>()->size() : 0;
+    if (listing.metaType() == QMetaType::fromType<FileListing>()) return listing.value<FileListing>().size();
+    if (listing.metaType() == QMetaType::fromType<QVariantList>()) return listing.toList().size();
+    if (listing.metaType() == QMetaType::fromType<QList<QUrl>>()) return listing.value<QList<QUrl>>().size();
+    return 0;
+}
 
-void VM_Manager::StartConnectBluetooth(const QString &) {}
+} // namespace
 
-bool VM_Manager::OnTransferFinished(Ostrel::Worker *) { return false; }
+void VM_Manager::OnPasteCommand(const QVariant &parameter) {
+    QVariant listing;
+    CAction action = CAction::NONE;
+    QVariant target;
+    VM_Manager *source = nullptr;
+    Ostrel::Clipboard *clip = nullptr;
+    if (parameter.metaType() == QMetaType::fromType<QVariantList>() && parameter.toList().size() == 4) {
+        // A drop on a file view: the items, the action, the folder dropped on and the pane they came from.
+        const QVariantList parts = parameter.toList();
+        if (itemCount(parts[0]) > 0) listing = parts[0];
+        if (parts[1].metaType() == QMetaType::fromType<CAction>()) action = parts[1].value<CAction>();
+        if (extractItem(parts[2])) target = parts[2];
+        source = qobject_cast<VM_Manager *>(parts[3].value<QObject *>());
+    } else if (parameter.isNull()) {
+        clip = Clipboard();
+        if (!clip) return;
+        source = clip->Manager();
+        listing = QVariant::fromValue(clip->Listing());
+        action = clip->Action();
+    } else {
+        return;
+    }
+    if (!source || itemCount(listing) == 0 || action == CAction::NONE) return;
+    // Emptied whether or not the transfer can start.
+    if (clip) clip->ClearClipboard();
+    StartWork(source, WorkerType::of<WorkerBaseFileTransfer>(), QVariantList{listing, QVariant::fromValue(action), target});
+}
 
-bool VM_Manager::OnConnectFinished(Ostrel::Worker *) { return false; }
+QCoro::Task<> VM_Manager::OnBackAtBluetoothRoot() {
+    QPointer<VM_Manager> self(this);
+    const bool yes = co_await Components::MBox::ChooseAsync(virtualKey(u"Message_Disconnect/Title"),
+                                                            virtualKey(u"Message_Disconnect/Message"));
+    if (!self || !yes) co_return;
+    co_await StartWork(WorkerType::of<WorkerBaseDisconnectBluetooth>(), QVariant::fromValue(free_conn));
+}
+
+void VM_Manager::StartConnectBluetooth(const QString &device_id) {
+    guarded([&] { connectBluetooth(device_id); });
+}
+
+QCoro::Task<> VM_Manager::connectBluetooth(QString device_id) {
+    if (type != E_Manager::fmBluetooth) co_return;
+    QPointer<VM_Manager> self(this);
+    if (free_conn) {
+        co_await StartWork(WorkerType::of<WorkerBaseDisconnectBluetooth>(), QVariant::fromValue(free_conn));
+        // Still connected: the pane was busy and nothing ran.
+        if (!self || free_conn) co_return;
+    }
+    StartWork(WorkerType::of<WorkerBaseConnectBluetooth>(), device_id);
+}
+
+bool VM_Manager::dropBrokenConnection() {
+    if (!free_conn || !free_conn->isBroken()) return false;
+    const ConnectionPtr broken = free_conn;
+    Platform::swallow([&] { broken->Dispose(); });
+    initConnection(nullptr, nullptr);
+    return true;
+}
+
+bool VM_Manager::OnTransferFinished(Ostrel::Worker *worker) {
+    const auto *transfer = qobject_cast<WorkerBaseFileTransfer *>(worker);
+    if (!transfer) return false;
+    // A move changed both panes, a copy only its destination (the first pane).
+    if (transfer->Action() == CAction::MOVE || (transfer->Action() == CAction::COPY && worker->Managers().value(0) == this))
+        refresh();
+    return true;
+}
+
+bool VM_Manager::OnConnectFinished(Ostrel::Worker *worker) {
+    if (!qobject_cast<WorkerBaseConnect *>(worker)) return false;
+    refresh();
+    return true;
+}
 
 } // namespace Corvane::GUI::Ostrel

@@ -245,6 +245,11 @@ private:
     void OnSelectInvertCommand(const QVariant &parameter);
     // Back at the root of a Bluetooth pane: the question, then the disconnect.
     QCoro::Task<> OnBackAtBluetoothRoot();
+    // A connected pane is disconnected first, so a device never sees two sessions from one pane.
+    QCoro::Task<> connectBluetooth(QString device_id);
+    // A connection that can serve nothing any more (it broke, or a cancel cut a wait on the device
+    // short) is disposed and the pane emptied; true when that happened.
+    bool dropBrokenConnection();
     QCoro::Task<> OnFileItemClickedAsync(QVariant parameter);
     // Opens a local file or a contact with the desktop's application for it; never runs it.
     QCoro::Task<> openWithDesktop(FileItemPtr item);

@@ -133,8 +133,10 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(d.path("docs/note.txt")));
         QCOMPARE(dialogs->requests.size(), 2);
         QCOMPARE(dialogs->requests[1]->content, QStringLiteral("The operation was cancelled (step: After)."));
-        // Not done: no refresh follows, and the selection keeps the folder.
-        QCOMPARE(textsOf(*d.pane.Selected()), QStringList{"docs"});
+        // The cancel cut a wait on the device short, which ends its session: the pane lets the
+        // connection go instead of keeping a dead one, and no refresh follows.
+        QVERIFY(!d.pane.IsConnected() && !d.pane.Connection());
+        QVERIFY(textsOf(*d.pane.Selected()).isEmpty());
     }
 
     // Items that could not be deleted are named in one notice; the rest is deleted and listed again.
