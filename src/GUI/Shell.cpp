@@ -2,6 +2,7 @@
 
 #include "GUI/Components/DialogService.h"
 #include "GUI/Components/QuickDialogPresenter.h"
+#include "GUI/Controls/ControlTypes.h"
 #include "GUI/Converters/Converters.h"
 #include "GUI/DisplayInformation.h"
 #include "GUI/Frame.h"
@@ -31,6 +32,18 @@ bool isBackKey(const QKeyEvent *key) {
            (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
 }
 
+// The types every markup may import.
+void registerTypes() {
+    static const bool registered = [] {
+        qmlRegisterSingletonType<Converters::Converters>(
+            "Corvane.GUI.Converters", 1, 0, "Converters",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return new Converters::Converters; });
+        Controls::ControlTypes::Register();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 } // namespace
 
 void Shell::UseStyle() {
@@ -40,12 +53,11 @@ void Shell::UseStyle() {
 
 Shell::Shell(bool mobile, QObject *parent) : QObject(parent), m_title(QStringLiteral("Ostrel")) {
     UseStyle();
+    registerTypes();
     m_engine = std::make_unique<QQmlEngine>();
     m_theme = new Xtra::Theme(mobile, m_engine.get());
     m_engine->rootContext()->setContextProperty(QStringLiteral("Theme"), m_theme);
     m_engine->rootContext()->setContextProperty(QStringLiteral("Strings"), new Xtra::Strings(m_engine.get()));
-    m_engine->rootContext()->setContextProperty(QStringLiteral("Converters"),
-                                                new Converters::Converters(m_engine.get()));
     MarkupElement::SetEngine(m_engine.get());
 
     QQmlComponent component(m_engine.get(), SHELL_MARKUP);

@@ -20,7 +20,7 @@ class QuickDialogPresenter;
 }
 
 // The program's window and the ground every page stands on: the Universal style, the icon font, the
-// QML engine that every markup is created in (with `Theme`, `Strings` and `Converters`), the root frame over the
+// QML engine that every markup is created in (with `Theme` and `Strings`), the root frame over the
 // window's StackView, the dialog presenter of the dialog queue, and the back requests. Escape, the back
 // key, Alt+Left, the mouse's back button and the window's back button all make one back request: while
 // a dialog is open it closes that dialog as its cancel and goes no further; otherwise it is raised as

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Universal
 import QtQuick.Layouts
+import Corvane.GUI.Converters
 
 // The page the user works on: a bar with the hamburger button and the pane headers, the hamburger
 // pane with the ambients and the four pane buttons, and the selected ambient's panes, one at a time
