@@ -1,0 +1,68 @@
+#include "GUI/Components/IBox.h"
+
+#include "Platform/Resources.h"
+#include "Platform/Storage/Posix.h"
+
+#include <memory>
+
+namespace Corvane::GUI::Components {
+
+IBox::IBox(QObject *parent) : ContentDialog(parent) {
+    setPrimaryButtonText(Platform::Resources::getString(QStringLiteral("IBox/PrimaryButtonText")));
+    setSecondaryButtonText(Platform::Resources::getString(QStringLiteral("IBox/SecondaryButtonText")));
+    setPrimaryButtonEnabled(IsAcceptableName(m_text));
+    InitializeComponent();
+}
+
+bool IBox::IsAcceptableName(const QString &name) {
+    if (!Platform::Storage::Posix::IsValidName(name))
+        return false;
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+void IBox::setPrompt(const QString &value) {
+    if (m_prompt == value)
+        return;
+    m_prompt = value;
+    Q_EMIT promptChanged();
+}
+
+void IBox::setValue(const QString &value) {
+    if (m_value == value)
+        return;
+    m_value = value;
+    Q_EMIT valueChanged();
+    setText(value);
+}
+
+void IBox::setHint(const QString &value) {
+    if (m_hint == value)
+        return;
+    m_hint = value;
+    Q_EMIT hintChanged();
+}
+
+void IBox::setText(const QString &value) {
+    if (m_text == value)
+        return;
+    m_text = value;
+    Q_EMIT textChanged();
+    setPrimaryButtonEnabled(IsAcceptableName(m_text));
+}
+
+QCoro::Task<std::optional<QString>> IBox::InputAsync(QString title, QString prompt, QString value, QString hint) {
+    auto box = std::make_unique<IBox>();
+    box->setTitle(title);
+    box->setPrompt(prompt);
+    box->setValue(value);
+    box->setHint(hint);
+    const ContentDialogResult result = co_await box->ShowAsync();
+    if (result != ContentDialogResult::Primary)
+        co_return std::nullopt;
+    co_return box->Text();
+}
+
+} // namespace Corvane::GUI::Components

@@ -1,0 +1,94 @@
+#include "GUI/MarkupElement.h"
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+#include <utility>
+
+namespace Corvane::GUI {
+
+namespace {
+
+QPointer<QQmlEngine> &engineSlot() {
+    static QPointer<QQmlEngine> engine;
+    return engine;
+}
+
+} // namespace
+
+MarkupElement::MarkupElement(const char *self, QObject *parent) : QObject(parent), m_self(self) {}
+
+MarkupElement::~MarkupElement() {
+    // The root goes with this object (it is a child); it must leave the scene first.
+    if (m_root) {
+        m_root->setParentItem(nullptr);
+        delete std::exchange(m_root, nullptr);
+    }
+}
+
+void MarkupElement::SetEngine(QQmlEngine *engine) { engineSlot() = engine; }
+
+QQmlEngine *MarkupElement::Engine() { return engineSlot(); }
+
+QString MarkupElement::FullTypeName(const QMetaObject &type) {
+    return QString::fromLatin1(type.className()).replace(QStringLiteral("::"), QStringLiteral("."));
+}
+
+QUrl MarkupElement::MarkupUrl(const QMetaObject &type) {
+    QString path = QString::fromLatin1(type.className()).replace(QStringLiteral("::"), QStringLiteral("/"));
+    return QUrl(QStringLiteral("qrc:/") + path + QStringLiteral(".qml"));
+}
+
+QObject *MarkupElement::FindName(const QString &name) const {
+    if (!m_root || name.isEmpty())
+        return nullptr;
+    if (m_root->objectName() == name)
+        return m_root;
+    return m_root->findChild<QObject *>(name);
+}
+
+bool MarkupElement::InitializeComponent() {
+    if (_contentLoaded)
+        return IsContentLoaded();
+    _contentLoaded = true;
+    QQmlEngine *engine = Engine();
+    if (!engine)
+        return false;
+
+    const QUrl url = MarkupUrl(*metaObject());
+    QQmlComponent component(engine, url);
+    QObject *created = nullptr;
+    if (component.isReady())
+        created = component.createWithInitialProperties(
+            {{QString::fromLatin1(m_self), QVariant::fromValue<QObject *>(this)}});
+    auto *root = qobject_cast<QQuickItem *>(created);
+    if (!root) {
+        delete created;
+        qWarning("%s: markup %s not loaded", metaObject()->className(), qPrintable(url.toString()));
+        for (const QQmlError &error : component.errors())
+            qWarning("  %s", qPrintable(error.toString()));
+        return false;
+    }
+    QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
+    root->setParent(this);
+    m_root = root;
+    return true;
+}
+
+void MarkupElement::RaiseLoaded() {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Q_EMIT Loaded();
+}
+
+void MarkupElement::RaiseUnloaded() {
+    if (!m_loaded)
+        return;
+    m_loaded = false;
+    Q_EMIT Unloaded();
+}
+
+} // namespace Corvane::GUI

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Corvane::GUI::Xtra {
+
+// The package's texts for markup: QML sees it as `Strings` and shows Strings.get("IBox/PrimaryButtonText").
+class Strings : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The text of key in the default map, or the key itself when the map lacks it, so that a missing
+    // text shows instead of leaving a blank label.
+    Q_INVOKABLE static QString get(const QString &key);
+};
+
+} // namespace Corvane::GUI::Xtra
