@@ -30,6 +30,10 @@ public:
     // partial object instead of committing it. Nothing happens on a read stream.
     virtual void Abandon() { m_abandoned = true; }
     bool IsAbandoned() const noexcept { return m_abandoned; }
+    // After a Flush that committed the object: returns once the storage device itself holds it, so a
+    // power cut cannot lose it (a move deletes its source only then). Nothing to do for streams whose
+    // object does not live in a local file.
+    virtual void Sync() {}
 
     enum SeekOrigin { Begin = 0, Current = 1, End = 2 };
 

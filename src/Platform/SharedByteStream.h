@@ -24,6 +24,7 @@ public:
     void SetPosition(int64_t value) override { m_stream->SetPosition(value); }
     void Dispose() override { m_stream->Dispose(); }
     void Flush() override { m_stream->Flush(); }
+    void Sync() override { m_stream->Sync(); }
     int64_t Seek(int64_t offset, int origin) override { return m_stream->Seek(offset, origin); }
     void SetLength(int64_t value) override { m_stream->SetLength(value); }
     int Read(QByteArray *buffer, int offset, int count) override { return m_stream->Read(buffer, offset, count); }

@@ -265,6 +265,15 @@ void StreamSocket::ShutdownReceive() { ::shutdown(m_fd, SHUT_RD); }
 
 void StreamSocket::ShutdownSend() { ::shutdown(m_fd, SHUT_WR); }
 
+bool StreamSocket::IsRemoteClosed() const noexcept {
+    if (m_closed.load())
+        return true;
+    pollfd p{m_fd, short(POLLIN | POLLRDHUP), 0};
+    if (::poll(&p, 1, 0) <= 0)
+        return false;
+    return (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void StreamSocket::Close() {
     if (m_closed.exchange(true))
         return;

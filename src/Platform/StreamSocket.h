@@ -53,6 +53,8 @@ public:
     // Shuts both directions down, so a blocked reader wakes; later calls raise IOException. Idempotent.
     void Close();
     bool IsClosed() const noexcept { return m_closed.load(); }
+    // Closed here, or hung up or failed at the remote end: nothing more can come from it. Never blocks.
+    bool IsRemoteClosed() const noexcept;
 
     // The remote end as texts, taken once at connect ("" for a socket pair).
     const QString &RemoteHostName() const noexcept { return m_remoteHost; }

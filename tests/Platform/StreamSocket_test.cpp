@@ -130,6 +130,21 @@ private Q_SLOTS:
         QCOMPARE(a->Receive(buf, sizeof buf), size_t(0));
     }
 
+    // Unread bytes do not count as a hang-up; a closed far end, or this end closed, does, and the
+    // question never blocks.
+    void remoteClosedIsSeenWithoutReading() {
+        auto [a, b] = StreamSocket::CreatePair();
+        QVERIFY(!a->IsRemoteClosed());
+        const uint8_t byte = 7;
+        b->Send(&byte, 1);
+        QVERIFY(!a->IsRemoteClosed());
+        b->Close();
+        QVERIFY(a->IsRemoteClosed());
+        auto [c, d] = StreamSocket::CreatePair();
+        c->Close();
+        QVERIFY(c->IsRemoteClosed());
+    }
+
     void writeToDroppedLinkRaisesWithoutSigpipe() {
         auto [a, b] = StreamSocket::CreatePair();
         b.reset(); // the far end is gone

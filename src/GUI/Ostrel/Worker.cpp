@@ -3,7 +3,8 @@
 #include "Platform/Errors.h"
 #include "Platform/ThreadPool.h"
 
-#include <QPointer>
+#include <QTimer>
+
 
 namespace Corvane::GUI::Ostrel {
 
@@ -45,11 +46,30 @@ void Worker::setIsCancelling(bool value) {
 }
 
 void Worker::postProgress(const std::optional<ProgressData> &data) {
-    std::optional<ProgressData> copy = data;
-    QPointer<Worker> self(this);
-    Platform::Dispatcher::RunAsync(Platform::Dispatcher::Priority::Normal, this, [self, copy = std::move(copy)] {
-        if (self) self->OnProgressUpdate(copy);
-    });
+    bool schedule;
+    {
+        std::lock_guard guard(posted_lock);
+        posted.push_back(data); // the copy, made here: the producer goes on changing its own record
+        schedule = !delivery_due;
+        delivery_due = true;
+    }
+    // Records that come while a delivery is due go with it: a chunk loop posts far more often than
+    // anyone can read, and waking the UI thread for each record would cost the copy its speed.
+    if (schedule)
+        Platform::Dispatcher::RunAsync(Platform::Dispatcher::Priority::Normal, this, [this] {
+            QTimer::singleShot(DELIVERY_INTERVAL, Qt::PreciseTimer, this, [this] { deliverProgress(); });
+        });
+}
+
+void Worker::deliverProgress() {
+    std::vector<std::optional<ProgressData>> batch;
+    {
+        std::lock_guard guard(posted_lock);
+        batch.swap(posted);
+        delivery_due = false;
+    }
+    for (const std::optional<ProgressData> &data : batch)
+        OnProgressUpdate(data);
 }
 
 QCoro::Task<bool> Worker::Execute() {
@@ -88,6 +108,8 @@ QCoro::Task<bool> Worker::Execute() {
             error = std::current_exception();
             core = false;
         }
+        // Whatever the core step posted is seen before its outcome.
+        deliverProgress();
     }
 
     try {

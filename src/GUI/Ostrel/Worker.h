@@ -12,7 +12,9 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace Corvane::GUI::Ostrel {
 
@@ -39,6 +41,7 @@ public:
         QVariant &operator[](const QString &key) { return m_values[key]; }
         QVariant value(const QString &key) const { return m_values.value(key); }
         bool contains(const QString &key) const { return m_values.contains(key); }
+        void remove(const QString &key) { m_values.remove(key); }
         const QHash<QString, QVariant> &values() const { return m_values; }
 
     private:
@@ -71,7 +74,8 @@ protected:
 
     // Setting true cancels the operation once; false does nothing.
     void setIsCancelling(bool value);
-    // Hands a copy of the record to the UI thread (OnProgressUpdate); returns at once. Any thread.
+    // Hands a copy of the record to the UI thread (OnProgressUpdate, in the order posted, soon and
+    // always before the after step); returns at once. Any thread.
     void postProgress(const std::optional<ProgressData> &data);
 
     virtual void OnProgressUpdate(const std::optional<ProgressData> &data) {}
@@ -88,11 +92,20 @@ protected:
 
 private:
     void setIsRunning(bool value);
+    // On the UI thread: hands the records posted so far to OnProgressUpdate, in the order posted.
+    void deliverProgress();
 
     bool run = false;
     bool done = false;
     Platform::CancellationTokenSource canc_src;
     Progress *p_total;
+    // Records posted and not yet delivered, and whether a delivery is on its way. Deliveries come at
+    // most every DELIVERY_INTERVAL, each with every record posted until then, in order; the end of
+    // the core step delivers what is left before the after step runs.
+    static constexpr int DELIVERY_INTERVAL = 15; // ms
+    std::mutex posted_lock;
+    std::vector<std::optional<ProgressData>> posted;
+    bool delivery_due = false;
 };
 
 } // namespace Corvane::GUI::Ostrel

@@ -22,3 +22,6 @@ public:
 };
 
 } // namespace Corvane::LIB::FileEngine
+
+// Listings travel in QVariants as command and operation parameters.
+Q_DECLARE_METATYPE(Corvane::LIB::FileEngine::FileListingPtr)

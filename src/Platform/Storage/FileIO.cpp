@@ -38,12 +38,12 @@ void FileIO::WriteText(const std::shared_ptr<StorageFolder> &folder, const QStri
     Posix::WriteAtomically(folder->Path(), name, text.toUtf8(), true, "FileIO::WriteText");
 }
 
-QString FileIO::SetAside(const std::shared_ptr<StorageFile> &file) {
+QString FileIO::SetAside(const std::shared_ptr<StorageFile> &file, const QString &mark) {
     if (!file)
         throw ArgumentNullException(QStringLiteral("file"));
     const QString path = file->Path();
     const QString folder = Posix::ParentPath(path);
-    const QString stem = Posix::FileName(path) + QStringLiteral(".corrupt-") +
+    const QString stem = Posix::FileName(path) + QLatin1Char('.') + mark + QLatin1Char('-') +
                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     const auto taken = [&](const QString &name) {
         struct stat st;

@@ -23,9 +23,9 @@ public:
     // as it was. The file need not exist yet.
     static void WriteText(const std::shared_ptr<StorageFolder> &folder, const QString &name, const QString &text,
                           const CancellationToken &canc = {});
-    // Renames a damaged file to "<name>.corrupt-<UTC time>" beside it (never replacing anything), so
+    // Renames a damaged file to "<name>.<mark>-<UTC time>" beside it (never replacing anything), so
     // that what it held stays for the user while a fresh file takes its place. Returns the new name.
-    static QString SetAside(const std::shared_ptr<StorageFile> &file);
+    static QString SetAside(const std::shared_ptr<StorageFile> &file, const QString &mark = QStringLiteral("corrupt"));
 };
 
 } // namespace Platform::Storage

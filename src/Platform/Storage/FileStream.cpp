@@ -93,6 +93,15 @@ void FileStream::Flush() {
     checkOpen();
 }
 
+void FileStream::Sync() {
+    checkOpen();
+    if (!m_writable)
+        return;
+    while (::fdatasync(m_fd) != 0)
+        if (errno != EINTR)
+            Posix::Raise("FileStream::Sync", QStringLiteral("Cannot write to the disk"), m_path, errno);
+}
+
 void FileStream::Dispose() {
     if (m_fd < 0)
         return;

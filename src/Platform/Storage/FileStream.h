@@ -23,6 +23,8 @@ public:
     void SetPosition(int64_t value) override;
     void Dispose() override;
     void Flush() override;
+    // fdatasync: the written data is on the device.
+    void Sync() override;
     int64_t Seek(int64_t offset, int origin) override;
     void SetLength(int64_t value) override;
     int Read(QByteArray *buffer, int offset, int count) override;

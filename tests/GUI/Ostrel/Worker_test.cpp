@@ -1,8 +1,7 @@
-#include "GUI/Components/DialogPresenter.h"
-#include "GUI/Components/DialogService.h"
 #include "GUI/Ostrel/WorkerBase.h"
 #include "Platform/Errors.h"
 #include "Platform/ThreadPool.h"
+#include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
 
 #include <QSignalSpy>
@@ -16,25 +15,10 @@
 
 using namespace Corvane::GUI;
 using namespace Corvane::GUI::Ostrel;
-using Components::DialogRequest;
-using Components::DialogService;
 
 namespace {
 
 const QString V = QString(QChar(u'\0'));
-
-// Answers every dialog at once with its default command and keeps what was asked.
-class AnsweringPresenter : public Components::DialogPresenter {
-public:
-    QList<std::shared_ptr<DialogRequest>> shown;
-    void Present(const std::shared_ptr<DialogRequest> &request) override {
-        shown << request;
-        Components::DialogResult r;
-        r.commandId = request->commands.value(request->defaultIndex).id;
-        DialogService::Instance().Complete(request.get(), r);
-    }
-    void Dismiss(const std::shared_ptr<DialogRequest> &) override {}
-};
 
 // The steps come from the test. Never dereferenced: the framework only stores its panes.
 VM_Manager *fakePane(int n) { return reinterpret_cast<VM_Manager *>(quintptr(0x1000 * n)); }
@@ -44,6 +28,7 @@ public:
     std::function<bool(TestWorker &)> before = [](TestWorker &) { return true; };
     std::function<bool(TestWorker &)> core = [](TestWorker &) { return true; };
     QList<std::optional<ProgressData>> received;
+    std::atomic<int> seen{0};
     int afterCalls = 0;
     int receivedBeforeAfter = -1;
 
@@ -56,7 +41,10 @@ public:
 protected:
     QCoro::Task<bool> BeforeProcessing() override { co_return before(*this); }
     bool CoreProcessing() override { return core(*this); }
-    void OnProgressUpdate(const std::optional<ProgressData> &data) override { received << data; }
+    void OnProgressUpdate(const std::optional<ProgressData> &data) override {
+        received << data;
+        ++seen;
+    }
     QCoro::Task<> AfterProcessing(EWorkerStep step, bool done, std::exception_ptr error) override {
         ++afterCalls;
         receivedBeforeAfter = int(received.size());
@@ -71,15 +59,15 @@ bool run(TestWorker &w) { return QCoro::waitFor(w.Execute()); }
 class WorkerTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Testing::TempHome> home;
-    AnsweringPresenter presenter;
+    std::unique_ptr<Testing::RecordingPresenter> presenter;
 
 private Q_SLOTS:
     void initTestCase() {
         home = std::make_unique<Testing::TempHome>();
-        DialogService::Instance().SetPresenter(&presenter);
+        presenter = std::make_unique<Testing::RecordingPresenter>();
     }
-    void cleanupTestCase() { DialogService::Instance().SetPresenter(nullptr); }
-    void init() { presenter.shown.clear(); }
+    void cleanupTestCase() { presenter.reset(); }
+    void init() { presenter->requests.clear(); }
 
     // What Execute returns and which report follows, for every way an operation can end.
     void outcomes_data() {
@@ -133,11 +121,11 @@ private Q_SLOTS:
         QCOMPARE(spy.first().at(0).toString(), QStringLiteral("IsRunning"));
         QCOMPARE(spy.last().at(0).toString(), QStringLiteral("IsRunning"));
         if (message.isEmpty()) {
-            QVERIFY(presenter.shown.isEmpty());
+            QVERIFY(presenter->requests.isEmpty());
         } else {
-            QCOMPARE(presenter.shown.size(), 1);
-            QCOMPARE(presenter.shown[0]->content, message);
-            QCOMPARE(presenter.shown[0]->title, V + "TestWorker/Text");
+            QCOMPARE(presenter->requests.size(), 1);
+            QCOMPARE(presenter->requests[0]->content, message);
+            QCOMPARE(presenter->requests[0]->title, V + "TestWorker/Text");
         }
     }
 
@@ -154,7 +142,20 @@ private Q_SLOTS:
         QVERIFY(!run(w));
         QCOMPARE(steps, 0);
         QCOMPARE(w.afterCalls, 0);
-        QVERIFY(presenter.shown.isEmpty());
+        QVERIFY(presenter->requests.isEmpty());
+    }
+
+    // A record reaches the UI while the core step is still running, not only at its end.
+    void recordsArriveWhileTheCoreRuns() {
+        TestWorker w;
+        w.core = [](TestWorker &self) {
+            self.post(Worker::ProgressData());
+            QDeadlineTimer deadline(2000);
+            while (self.seen == 0 && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return self.seen == 1;
+        };
+        QVERIFY(run(w));
     }
 
     // The core's records arrive as they were when posted, all before the after step.

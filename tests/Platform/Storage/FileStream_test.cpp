@@ -39,7 +39,9 @@ private Q_SLOTS:
             QVERIFY_THROWS_EXCEPTION(ArgumentNullException, stream->Write(nullptr, 0, 1));
             QVERIFY_THROWS_EXCEPTION(ArgumentException, stream->Write(&chunk, 8, 5));
             stream->Flush();
+            stream->Sync();
             stream->Dispose();
+            QVERIFY_THROWS_EXCEPTION(ObjectDisposedException, stream->Sync());
             stream->Dispose();
             QVERIFY(!stream->CanRead());
             QVERIFY_THROWS_EXCEPTION(ObjectDisposedException, stream->Read(&into, 0, 1));

@@ -44,6 +44,8 @@ public:
     bool isConnected() const noexcept { return !closed && obex->isConnected(); }
     // Also true once the session closed itself: after a cancelled wait on the device or a failed link.
     bool isClosed() const noexcept { return closed || obex->isClosed(); }
+    // Closed, or the device hung up: the connection can serve nothing any more.
+    bool isBroken() const noexcept { return isClosed() || sock->IsRemoteClosed(); }
     const std::shared_ptr<Platform::StreamSocket> &socket() const noexcept { return sock; }
     OBEX::OBEX_SessionClient *session() const noexcept { return obex.get(); }
     bool transferDone() const noexcept { return xfer_done; }

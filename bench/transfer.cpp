@@ -1,0 +1,176 @@
+// What the transfer engine costs over the bare copy it performs: (a) a 256 MiB local file copied into
+// another local folder by a whole transfer operation (core step on the pool, a progress record per
+// 64 KiB chunk shown on the UI thread, the completion after the last record), against a bare 64 KiB
+// read/write loop over the same files; (b) 64 MiB downloaded from the test peer's Folder Browsing
+// service by a transfer into a local file, against the client's read stream copied into a file by a
+// bare loop. Ends with "ratio R", the smaller of the two ratios (transfer / bare).
+#include "GUI/Ostrel/VM_Manager.h"
+#include "GUI/Ostrel/WorkerBaseFileTransfer.h"
+#include "LIB/Bluetooth/Client/BTFTPClient.h"
+#include "LIB/FileEngine/FileItemBTFTP.h"
+#include "LIB/FileEngine/FileItemBaseLocal.h"
+#include "Platform/StreamSocket.h"
+#include "Platform/Storage/FileStream.h"
+#include "Platform/Storage/StorageFolder.h"
+#include "support/ClientTransfers.h"
+#include "support/FolderBrowsingMode.h"
+#include "support/ItemListings.h"
+#include "support/ProfilePeer.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <QCoro/QCoroTask>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace Corvane::GUI::Ostrel;
+using namespace Corvane::LIB::FileEngine;
+using Corvane::LIB::Bluetooth::Client::BTFTPClient;
+using namespace TestSupport;
+namespace Storage = Platform::Storage;
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+constexpr int CHUNK = WorkerBaseFileTransfer::BUFFER_SIZE;
+constexpr int ROUNDS = 7;
+
+// Two panes that are not connected (made by main): a transfer given its target takes nothing else
+// from them.
+std::unique_ptr<VM_Manager> panes[2];
+
+double seconds(const std::function<void()> &f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void writePattern(const QString &path, qint64 size) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    const QByteArray block = pattern(MiB);
+    for (qint64 at = 0; at < size; at += MiB)
+        f.write(block);
+}
+
+// The bare loop: 64 KiB at a time from one stream into the other.
+void bareCopy(Platform::ByteStream &from, Platform::ByteStream &to) {
+    QByteArray buffer(CHUNK, Qt::Uninitialized);
+    int n;
+    while ((n = from.Read(&buffer, 0, CHUNK)) > 0)
+        to.Write(&buffer, 0, n);
+    to.Flush();
+    to.Dispose();
+    from.Dispose();
+}
+
+void transfer(const FileListing &listing, const FileItemPtr &target) {
+    WorkerBaseFileTransfer w({panes[0].get(), panes[1].get()}, QVariantList{QVariant::fromValue(listing),
+                                                              QVariant::fromValue(Clipboard::CAction::COPY),
+                                                              QVariant::fromValue(target)});
+    if (!QCoro::waitFor(w.Execute()))
+        qFatal("the transfer failed");
+}
+
+struct Result {
+    std::vector<double> ours, bare;
+    double ratio() const {
+        std::vector<double> r;
+        for (size_t i = 0; i < ours.size(); ++i)
+            r.push_back(bare[i] / ours[i]);
+        return median(r);
+    }
+};
+
+void report(const char *what, qint64 bytes, const Result &r) {
+    const double mib = double(bytes) / double(MiB);
+    std::printf("%-34s %9.1f MiB/s\n", (std::string(what) + ", transfer").c_str(), mib / median(r.ours));
+    std::printf("%-34s %9.1f MiB/s\n", (std::string(what) + ", bare loop").c_str(), mib / median(r.bare));
+    std::printf("%-34s %9.3f\n", (std::string(what) + ", ratio").c_str(), r.ratio());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    Testing::TempHome home;
+    for (auto &p : panes)
+        p = std::make_unique<VM_Manager>(nullptr, E_Manager::fmBluetooth, QUuid());
+
+    // (a) local to local.
+    const qint64 localSize = 256 * MiB;
+    const QString from = home.makeFolder(QStringLiteral("from"));
+    const QString into = home.makeFolder(QStringLiteral("into"));
+    writePattern(from + QStringLiteral("/big.bin"), localSize);
+    const FileListing local = *std::make_shared<FileItemBaseLocal>(Storage::StorageFolder::GetFolderFromPath(from))->GetListing({});
+    const FileItemPtr intoItem = std::make_shared<FileItemBaseLocal>(Storage::StorageFolder::GetFolderFromPath(into));
+    const QString copy = into + QStringLiteral("/big.bin");
+    Result a;
+    // Rounds in pairs, ours and the bare loop in turn, so each pair meets the same conditions; a
+    // first pair warms the page cache and is not counted.
+    for (int round = 0; round <= ROUNDS; ++round) {
+        QFile::remove(copy);
+        const double ours = seconds([&] { transfer(local, intoItem); });
+        QFile::remove(copy);
+        const double bare = seconds([&] {
+            auto in = Storage::FileStream::Open(from + QStringLiteral("/big.bin"), Storage::FileAccessMode::Read);
+            QFile(copy).open(QIODevice::WriteOnly);
+            auto out = Storage::FileStream::Open(copy, Storage::FileAccessMode::ReadWrite);
+            bareCopy(*in, *out);
+        });
+        if (round > 0) {
+            a.ours.push_back(ours);
+            a.bare.push_back(bare);
+        }
+    }
+    QFile::remove(copy);
+    QFile::remove(from + QStringLiteral("/big.bin"));
+    report("local 256 MiB", localSize, a);
+
+    // (b) from the test peer's Folder Browsing service.
+    const qint64 remoteSize = 64 * MiB;
+    auto mode = std::make_shared<FolderBrowsingMode>();
+    writePattern(mode->root() + QStringLiteral("/down.bin"), remoteSize);
+    ProfilePeer<BTFTPClient> device(mode);
+    device.client->connect({});
+    const auto root = std::make_shared<FileItemBTFTP>(device.client);
+    const FileListing remote{childNamed(root->GetListing({}), QStringLiteral("down.bin"))};
+    const QString down = home.makeFolder(QStringLiteral("down"));
+    const FileItemPtr downItem = std::make_shared<FileItemBaseLocal>(Storage::StorageFolder::GetFolderFromPath(down));
+    const QString landed = down + QStringLiteral("/down.bin");
+    Result b;
+    for (int round = 0; round <= ROUNDS; ++round) {
+        QFile::remove(landed);
+        const double ours = seconds([&] { transfer(remote, downItem); });
+        QFile::remove(landed);
+        const double bare = seconds([&] {
+            auto in = device.client->openForRead({}, named(QStringLiteral("down.bin")));
+            QFile(landed).open(QIODevice::WriteOnly);
+            auto out = Storage::FileStream::Open(landed, Storage::FileAccessMode::ReadWrite);
+            bareCopy(*in, *out);
+        });
+        if (round > 0) {
+            b.ours.push_back(ours);
+            b.bare.push_back(bare);
+        }
+    }
+    report("device 64 MiB", remoteSize, b);
+
+    std::printf("ratio %.3f\n", std::min(a.ratio(), b.ratio()));
+    for (auto &p : panes)
+        p.reset();
+    return 0;
+}

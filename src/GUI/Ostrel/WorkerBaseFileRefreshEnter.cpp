@@ -1,0 +1,18 @@
+#include "GUI/Ostrel/WorkerBaseFileRefreshEnter.h"
+
+#include "GUI/Ostrel/VM_Manager.h"
+
+namespace Corvane::GUI::Ostrel {
+
+WorkerBaseFileRefreshEnter::WorkerBaseFileRefreshEnter(const QList<VM_Manager *> &workerManagers,
+                                                       const QVariant &workerParameter)
+    : WorkerBaseFileRefresh(workerManagers, workerParameter), item(folderParameter(workerParameter)) {}
+
+QCoro::Task<bool> WorkerBaseFileRefreshEnter::BeforeProcessing() {
+    if (!dst) co_return false;
+    rememberBreadcrumb();
+    dst->Breadcrumb()->Add(item);
+    co_return true;
+}
+
+} // namespace Corvane::GUI::Ostrel

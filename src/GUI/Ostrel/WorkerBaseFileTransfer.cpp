@@ -1,0 +1,613 @@
+#include "GUI/Ostrel/WorkerBaseFileTransfer.h"
+
+#include "GUI/Components/MBox.h"
+#include "GUI/Ostrel/VM_Manager.h"
+#include "LIB/Extension/StringEx.h"
+#include "LIB/FileEngine/FileItemBTFTP.h"
+#include "LIB/FileEngine/FileItemBTOPP.h"
+#include "LIB/FileEngine/FileItemBaseLocal.h"
+#include "LIB/Xtra/NumberFormat.h"
+#include "LIB/Xtra/Utility.h"
+#include "Platform/Errors.h"
+#include "Platform/Storage/ApplicationData.h"
+#include "Platform/Storage/FileStream.h"
+#include "Platform/Storage/StorageFolder.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace Corvane::GUI::Ostrel {
+
+using namespace LIB::FileEngine;
+using Components::MBox;
+using LIB::Extension::StringEx;
+using LIB::Xtra::NumberFormat;
+using LIB::Xtra::Utility;
+using Platform::ByteStream;
+namespace Storage = Platform::Storage;
+
+namespace {
+
+const QString V(StringEx::VIRTUAL_CHR);
+// How many of the sources a move left behind its notice names.
+constexpr qsizetype NAMED_MAX = 10;
+
+template <typename T>
+bool holds(const QVariant &value) {
+    return value.metaType() == QMetaType::fromType<T>();
+}
+
+// A local item dropped from outside the program: a storage item, or the URL of a local file or folder.
+std::shared_ptr<Storage::StorageItem> storageItemOf(const QVariant &value) {
+    if (holds<std::shared_ptr<Storage::StorageItem>>(value))
+        return value.value<std::shared_ptr<Storage::StorageItem>>();
+    if (holds<std::shared_ptr<Storage::StorageFile>>(value))
+        return value.value<std::shared_ptr<Storage::StorageFile>>();
+    if (holds<std::shared_ptr<Storage::StorageFolder>>(value))
+        return value.value<std::shared_ptr<Storage::StorageFolder>>();
+    if (!holds<QUrl>(value) || !value.toUrl().isLocalFile())
+        return nullptr;
+    const QString path = value.toUrl().toLocalFile();
+    const QFileInfo info(path);
+    try {
+        if (info.isDir() && !info.isSymLink())
+            return Storage::StorageFolder::GetFolderFromPath(path);
+        if (info.exists())
+            return Storage::StorageFile::GetFileFromPath(path);
+    } catch (const Platform::Exception &) {
+    }
+    return nullptr;
+}
+
+// The address of the folder that holds an item: its URI up to the last level.
+QString holderUri(const QString &uri) {
+    QString text = uri;
+    if (text.endsWith(u'/'))
+        text.chop(1);
+    const qsizetype cut = text.lastIndexOf(u'/');
+    return cut < 0 ? QString() : text.left(cut + 1);
+}
+
+// A local file that CreateFile made and no write stream took over: nothing of it is wanted.
+void discardCreated(const FileItemPtr &created) {
+    const std::any system = created->SystemItem();
+    if (const auto *item = std::any_cast<std::shared_ptr<Storage::StorageItem>>(&system))
+        if (*item && (*item)->IsFile())
+            Platform::swallow([&] { (*item)->Delete(Storage::StorageDeleteOption::PermanentDelete); });
+}
+
+// Disposes the streams of a failed copy without raising: the copy's own error is the one to report.
+void disposeAfterFailure(std::unique_ptr<ByteStream> &writer, std::unique_ptr<ByteStream> &reader) {
+    if (writer) {
+        writer->Abandon();
+        Platform::swallow([&] { writer->Dispose(); });
+    }
+    if (reader)
+        Platform::swallow([&] { reader->Dispose(); });
+}
+
+} // namespace
+
+WorkerBaseFileTransfer::WorkerBaseFileTransfer(const QList<VM_Manager *> &workerManagers, const QVariant &workerParameter)
+    : WorkerBaseFile(workerManagers, workerParameter, QStringLiteral("WorkerUI_Transfer")), p_cur(nullptr) {
+    if (!holds<QVariantList>(workerParameter))
+        throw Platform::ArgumentException(QStringLiteral("Parameter has wrong format."));
+    const QVariantList parts = workerParameter.toList();
+    if (parts.size() != 3)
+        throw Platform::ArgumentException(QStringLiteral("Parameter has wrong length."));
+
+    // A copy of the listing: the clipboard or the selection it came from may change meanwhile.
+    const QVariant &items = parts[0];
+    if (holds<FileListingPtr>(items) && items.value<FileListingPtr>())
+        listing = QVariant::fromValue(FileListing(*items.value<FileListingPtr>()));
+    else if (holds<FileListing>(items))
+        listing = items;
+    else if (holds<QVariantList>(items))
+        listing = items;
+    else if (holds<QList<QUrl>>(items)) {
+        QVariantList urls;
+        for (const QUrl &url : items.value<QList<QUrl>>())
+            urls.append(url);
+        listing = urls;
+    }
+    const bool empty = holds<FileListing>(listing) ? listing.value<FileListing>().isEmpty() : listing.toList().isEmpty();
+    if (!listing.isValid() || empty)
+        throw Platform::ArgumentException(QStringLiteral("Input listing is null or empty."));
+
+    if (holds<Clipboard::CAction>(parts[1]))
+        action = parts[1].value<Clipboard::CAction>();
+    if (action != Clipboard::CAction::COPY && action != Clipboard::CAction::MOVE)
+        throw Platform::ArgumentException(QStringLiteral("Input action is NULL."));
+
+    if (holds<FileItemPtr>(parts[2]))
+        target = parts[2].value<FileItemPtr>();
+    if (!target)
+        target = dst->CurrentItem();
+    temporary = src == dst && dynamic_cast<FileItemBTFTP *>(target.get());
+
+    p_cur = new Progress(this);
+    buffer = QByteArray(BUFFER_SIZE, Qt::Uninitialized);
+}
+
+// ---- display ----
+
+Platform::Symbol WorkerBaseFileTransfer::WorkerSymbol() const {
+    if (dynamic_cast<FileItemBTOPP *>(target.get()))
+        return Platform::Symbol::Send;
+    return action == Clipboard::CAction::MOVE ? Platform::Symbol::Cut : Platform::Symbol::Copy;
+}
+
+QString WorkerBaseFileTransfer::WorkerTitle() const {
+    QString key = QStringLiteral("WorkerBaseFileTransfer/");
+    if (dynamic_cast<FileItemBTOPP *>(target.get()))
+        key += QStringLiteral("SEND");
+    else
+        key += action == Clipboard::CAction::MOVE ? QStringLiteral("MOVE") : QStringLiteral("COPY");
+    return StringEx::getVirtual(V + key);
+}
+
+void WorkerBaseFileTransfer::setTransferType(QChar value) {
+    if (ttype == value) return;
+    ttype = value;
+    RaisePropertyChanged(QStringLiteral("TransferType"));
+}
+
+void WorkerBaseFileTransfer::setTransferName(const QString &value) {
+    if (tname == value) return;
+    tname = value;
+    RaisePropertyChanged(QStringLiteral("TransferName"));
+}
+
+void WorkerBaseFileTransfer::setTransferPath(const QString &value) {
+    if (tpath == value) return;
+    tpath = value;
+    RaisePropertyChanged(QStringLiteral("TransferPath"));
+}
+
+void WorkerBaseFileTransfer::setTransferCount(const QString &value) {
+    if (tcount == value) return;
+    tcount = value;
+    RaisePropertyChanged(QStringLiteral("TransferCount"));
+}
+
+void WorkerBaseFileTransfer::setTransferSpeed(const QString &value) {
+    if (tspeed == value) return;
+    tspeed = value;
+    RaisePropertyChanged(QStringLiteral("TransferSpeed"));
+}
+
+void WorkerBaseFileTransfer::setTransferETA(const QString &value) {
+    if (teta == value) return;
+    teta = value;
+    RaisePropertyChanged(QStringLiteral("TransferETA"));
+}
+
+void WorkerBaseFileTransfer::OnProgressUpdate(const std::optional<ProgressData> &data) {
+    if (!data)
+        return;
+    const ProgressData &d = *data;
+    if (d.contains(TYPE)) setTransferType(d.value(TYPE).toChar());
+    if (d.contains(NAME)) setTransferName(d.value(NAME).toString());
+    if (d.contains(PATH)) setTransferPath(d.value(PATH).toString());
+    // Each maximum before its position: a new maximum resets the position.
+    if (d.contains(ALL_MAX)) ProgressTotal()->setMaximum(d.value(ALL_MAX).toLongLong());
+    if (d.contains(ALL_CUR)) ProgressTotal()->setPosition(d.value(ALL_CUR).toLongLong());
+    if (d.contains(ONE_MAX)) p_cur->setMaximum(d.value(ONE_MAX).toLongLong());
+    if (d.contains(ONE_CUR)) p_cur->setPosition(d.value(ONE_CUR).toLongLong());
+    if (d.contains(SPEED_CUR) && d.contains(SPEED_AVG))
+        setTransferSpeed(QStringLiteral("%1 (%2)").arg(Utility::speedString(d.value(SPEED_CUR).toDouble()),
+                                                       Utility::speedString(d.value(SPEED_AVG).toDouble())));
+    if (d.contains(FILE_COUNT) && d.contains(FILE_TOTAL))
+        setTransferCount(QStringLiteral("%1 / %2").arg(NumberFormat::N0(d.value(FILE_COUNT).toUInt()),
+                                                       NumberFormat::N0(d.value(FILE_TOTAL).toUInt())));
+    if (d.contains(ETA)) setTransferETA(Utility::etaString(d.value(ETA).toDouble()));
+}
+
+// ---- steps ----
+
+QCoro::Task<bool> WorkerBaseFileTransfer::BeforeProcessing() {
+    setTransferName(StringEx::getVirtual(V + QStringLiteral("WorkerBaseFileTransfer-Init")));
+    setTransferType(TYPE_NONE);
+    co_return true;
+}
+
+QCoro::Task<> WorkerBaseFileTransfer::AfterProcessing(EWorkerStep step, bool done, std::exception_ptr error) {
+    // The copies stand, so the move is done; what it could not take away is said once.
+    if (done && !not_removed.isEmpty()) {
+        QStringList named = not_removed.mid(0, NAMED_MAX);
+        if (not_removed.size() > NAMED_MAX)
+            named.append(QStringLiteral("…"));
+        MBox::ShowAsync(WorkerTitle(), V + QStringLiteral("Message_WorkerMoveIncomplete"),
+                        {qint64(not_removed.size()), named.join(QStringLiteral(", "))});
+    }
+    co_await WorkerBase::AfterProcessing(step, done, error);
+}
+
+bool WorkerBaseFileTransfer::CoreProcessing() {
+    if (!target || !target->IsPath())
+        throw Platform::InvalidOperationException(QStringLiteral("There is no folder to put the items in."));
+    const FileListing list = sourceListing();
+    target_uri = target->URI();
+    refuseOwnFolder(list);
+
+    QSet<QString> keys;
+    cacherize(-1, QString(), QString(), list, keys);
+    if (canc.IsCancellationRequested())
+        return false;
+    order.resize(cache.size());
+    for (size_t i = 0; i < cache.size(); ++i)
+        order[i] = int(i);
+    // Ordinal: U+0000 before, U+FFFF after everything else, so a folder's creation comes before its
+    // content and its removal after it.
+    std::sort(order.begin(), order.end(),
+              [this](int a, int b) { return QString::compare(cache[a].key, cache[b].key, Qt::CaseSensitive) < 0; });
+
+    if (temporary && counters.all_max > 0)
+        counters.all_max *= 2; // every byte travels twice
+    state[ALL_MAX] = qint64(counters.all_max);
+    state[FILE_TOTAL] = quint32(file_total);
+    return walk();
+}
+
+// ---- the path cache ----
+
+FileListing WorkerBaseFileTransfer::sourceListing() const {
+    if (holds<FileListing>(listing))
+        return listing.value<FileListing>();
+    FileListing local;
+    for (const QVariant &element : listing.toList())
+        if (auto item = storageItemOf(element))
+            local.append(std::make_shared<FileItemBaseLocal>(item));
+    return local;
+}
+
+void WorkerBaseFileTransfer::refuseOwnFolder(const FileListing &list) const {
+    for (const FileItemPtr &item : list)
+        if (item && holderUri(item->URI()) == target_uri)
+            throw Platform::InvalidOperationException(
+                QStringLiteral("\"%1\" is already in \"%2\": nothing is copied or moved onto itself.")
+                    .arg(item->Text(), target->Text()));
+}
+
+void WorkerBaseFileTransfer::cacherize(int parent, const QString &relative, const QString &where, const FileListing &list,
+                                       QSet<QString> &keys) {
+    if (canc.IsCancellationRequested())
+        return;
+    const QString folder = where.isEmpty() ? QStringLiteral("/") : where;
+    const QString path = QStringLiteral("/") + relative;
+    auto add = [&](const QString &key, const QString &text) {
+        // Two sources under one name would land on one object: refuse before anything is written.
+        if (keys.contains(key))
+            throw Platform::ArgumentException(
+                QStringLiteral("Two items in \"%1\" are both named \"%2\"; nothing was transferred.").arg(folder, text));
+        keys.insert(key);
+    };
+    for (const FileItemPtr &item : list) {
+        if (!item)
+            continue;
+        const QString text = item->Text();
+        const QString itemWhere = where.isEmpty() ? text : where + u'/' + text;
+        if (!item->IsPath()) {
+            ++file_total;
+            if (item->Size() > 0)
+                counters.all_max += item->Size();
+            const QString key = relative + text;
+            add(key, text);
+            cache.push_back({Entry::Kind::File, key, text, path, itemWhere, item, parent});
+        } else {
+            const QString name = ISPATH + text;
+            const QString key = relative + name;
+            add(key, text);
+            const int create = int(cache.size());
+            cache.push_back({Entry::Kind::Create, key, name, path, itemWhere, nullptr, parent});
+            if (FileListingPtr inside = item->GetListing(canc))
+                cacherize(create, key + u'/', itemWhere, *inside, keys);
+            Entry removal{Entry::Kind::Delete, key + DELETE, name + DELETE, path, itemWhere, item, parent};
+            removal.create = create;
+            cache.push_back(std::move(removal));
+        }
+        if (canc.IsCancellationRequested())
+            return;
+    }
+}
+
+// ---- the walk ----
+
+bool WorkerBaseFileTransfer::walk() {
+    for (int index : order) {
+        if (canc.IsCancellationRequested())
+            return false;
+        Entry &entry = cache[size_t(index)];
+        switch (entry.kind) {
+        case Entry::Kind::Create: createEntry(entry); break;
+        case Entry::Kind::File: fileEntry(entry); break;
+        case Entry::Kind::Delete: deleteEntry(entry); break;
+        }
+    }
+    // A cancel during the last entry cut that entry short like any other.
+    return !canc.IsCancellationRequested();
+}
+
+FileItemPtr WorkerBaseFileTransfer::getCachedItem(const Entry &entry) const {
+    return entry.parent < 0 ? target : cache[size_t(entry.parent)].item;
+}
+
+void WorkerBaseFileTransfer::notMoved(const Entry &entry) {
+    if (action != Clipboard::CAction::MOVE)
+        return;
+    not_removed.append(entry.where);
+    // Every folder around it keeps something of the source, so none of them may go.
+    for (int up = entry.parent; up >= 0; up = cache[size_t(up)].parent)
+        cache[size_t(up)].complete = false;
+}
+
+void WorkerBaseFileTransfer::createEntry(Entry &entry) {
+    itemProgress(entry.name, entry.path);
+    if (entry.item)
+        return;
+    const FileItemPtr parent = getCachedItem(entry);
+    if (parent && parent->IsPath())
+        entry.item = parent->CreateFolder(canc, entry.name.mid(1), {});
+    if (!entry.item) {
+        // Its content is skipped; the source folder, even an empty one, stays.
+        entry.complete = false;
+        for (int up = entry.parent; up >= 0; up = cache[size_t(up)].parent)
+            cache[size_t(up)].complete = false;
+    }
+}
+
+void WorkerBaseFileTransfer::fileEntry(Entry &entry) {
+    ++file_count;
+    state[FILE_COUNT] = quint32(file_count);
+    const FileItemPtr parent = getCachedItem(entry);
+    if (!entry.item || entry.item->IsPath() || !parent || !parent->IsPath()) {
+        notMoved(entry);
+        return;
+    }
+    refuseExisting(parent, entry.item);
+    const FileItemPtr destination = parent->CreateFile(canc, entry.item);
+    if (!destination) {
+        notMoved(entry);
+        return;
+    }
+    state[NAME] = entry.name;
+    state[PATH] = entry.path;
+    const Copied copied =
+        temporary ? TransferFileTemporary(entry.item, destination) : TransferFileDirectly(entry.item, destination);
+    if (action != Clipboard::CAction::MOVE || canc.IsCancellationRequested())
+        return;
+    // Only a source whose every byte is committed at the destination goes.
+    const qint64 size = entry.item->Size();
+    if (!copied.whole || size < 0 || copied.bytes != size || !silentDelete(entry.item))
+        notMoved(entry);
+}
+
+void WorkerBaseFileTransfer::deleteEntry(Entry &entry) {
+    itemProgress(entry.name, entry.path);
+    if (action != Clipboard::CAction::MOVE || !entry.item || !entry.item->IsPath())
+        return;
+    // A folder that holds the target holds the copies too: it stays, as asked.
+    const QString uri = entry.item->URI();
+    if (!uri.isEmpty() && target_uri.startsWith(uri))
+        return;
+    if (!cache[size_t(entry.create)].complete) {
+        notMoved(entry);
+        return;
+    }
+    // Only what is empty now goes: the folder may have got new content since it was listed.
+    const FileListingPtr left = entry.item->GetListing(canc);
+    if (canc.IsCancellationRequested())
+        return;
+    if (!left || !left->isEmpty() || !silentDelete(entry.item))
+        notMoved(entry);
+}
+
+void WorkerBaseFileTransfer::refuseExisting(const FileItemPtr &folder, const FileItemPtr &source) {
+    // A Folder Browsing PUT replaces what the device holds under that name; a local folder refuses
+    // by itself, and an Object Push inbox names what it receives on its own.
+    if (!dynamic_cast<FileItemBTFTP *>(folder.get()))
+        return;
+    auto names = held.find(folder.get());
+    if (names == held.end()) {
+        QSet<QString> listed;
+        if (const FileListingPtr there = folder->GetListing(canc))
+            for (const FileItemPtr &item : *there)
+                if (item) {
+                    listed.insert(item->Name().toCaseFolded());
+                    listed.insert(item->Text().toCaseFolded());
+                }
+        names = held.insert(folder.get(), listed);
+    }
+    const QString text = source->Text();
+    if (names->contains(text.toCaseFolded()))
+        throw Platform::InvalidOperationException(
+            QStringLiteral("\"%1\" already exists in \"%2\"; it was not replaced.").arg(text, folder->Text()));
+    names->insert(text.toCaseFolded());
+}
+
+bool WorkerBaseFileTransfer::silentDelete(const FileItemPtr &item) {
+    if (!item->CanDelete())
+        return false;
+    try {
+        return item->Delete(canc);
+    } catch (...) {
+        return false;
+    }
+}
+
+void WorkerBaseFileTransfer::itemProgress(const QString &name, const QString &path) {
+    state[NAME] = name;
+    state[TYPE] = TYPE_PATH;
+    state[PATH] = path;
+    for (const QString &key : {SPEED_CUR, SPEED_AVG, FILE_COUNT, ALL_CUR, ONE_CUR, ONE_MAX, ETA})
+        state.remove(key);
+    postProgress(state);
+}
+
+// ---- files ----
+
+WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileDirectly(const FileItemPtr &source,
+                                                                            const FileItemPtr &destination) {
+    counters.one_cur = 0;
+    counters.one_max = std::max<qint64>(source->Size(), -1);
+    state[ONE_CUR] = qint64(0);
+    state[ONE_MAX] = counters.one_max;
+    state[TYPE] = TYPE_FILE;
+    postProgress(state);
+
+    Copied copied;
+    std::unique_ptr<ByteStream> reader, writer;
+    try {
+        reader = source->openForRead(canc);
+        if (!reader) {
+            if (!canc.IsCancellationRequested())
+                throw Platform::InvalidOperationException(QStringLiteral("\"%1\" can not be opened for reading.").arg(source->Text()));
+            discardCreated(destination);
+            return copied;
+        }
+        writer = destination->openToWrite(canc);
+        if (!writer) {
+            if (!canc.IsCancellationRequested())
+                throw Platform::InvalidOperationException(
+                    QStringLiteral("\"%1\" can not be opened for writing.").arg(destination->Text()));
+            discardCreated(destination);
+            reader->Dispose();
+            return copied;
+        }
+        const bool end = TransferData(*reader, *writer);
+        copied.bytes = counters.one_cur;
+        if (end && !canc.IsCancellationRequested()) {
+            writer->Flush(); // the commit: a refusal is this copy's error
+            if (action == Clipboard::CAction::MOVE)
+                writer->Sync(); // the source goes next: the copy must survive a power cut
+            copied.whole = true;
+        } else {
+            writer->Abandon();
+        }
+        writer->Dispose();
+        reader->Dispose();
+    } catch (...) {
+        if (!writer)
+            discardCreated(destination);
+        disposeAfterFailure(writer, reader);
+        throw;
+    }
+    return copied;
+}
+
+WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileTemporary(const FileItemPtr &source,
+                                                                             const FileItemPtr &destination) {
+    counters.one_max = std::max<qint64>(source->Size(), -1);
+    state[ONE_MAX] = counters.one_max;
+
+    const auto temp = Storage::ApplicationData::TemporaryFolder()->CreateFile(
+        source->Text(), Storage::CreationCollisionOption::GenerateUniqueName, canc);
+    // Gone for good on every way out; a copy of a device's file never lands in the trash.
+    struct TemporaryFile {
+        std::shared_ptr<Storage::StorageFile> file;
+        ~TemporaryFile() {
+            Platform::swallow([this] { file->Delete(Storage::StorageDeleteOption::PermanentDelete); });
+        }
+    } guard{temp};
+
+    Copied copied;
+    std::unique_ptr<ByteStream> reader, writer;
+    // Download leg.
+    counters.one_cur = 0;
+    state[ONE_CUR] = qint64(0);
+    state[TYPE] = TYPE_TEMP;
+    postProgress(state);
+    bool downloaded = false;
+    try {
+        reader = source->openForRead(canc);
+        if (!reader) {
+            if (!canc.IsCancellationRequested())
+                throw Platform::InvalidOperationException(QStringLiteral("\"%1\" can not be opened for reading.").arg(source->Text()));
+            return copied;
+        }
+        writer = temp->Open(Storage::FileAccessMode::ReadWrite, canc);
+        downloaded = TransferData(*reader, *writer) && !canc.IsCancellationRequested();
+        writer->Dispose();
+        reader->Dispose();
+    } catch (...) {
+        disposeAfterFailure(writer, reader);
+        throw;
+    }
+    // The upload starts only from a whole download.
+    if (!downloaded)
+        return copied;
+    writer.reset();
+    reader.reset();
+
+    // Upload leg.
+    counters.one_cur = 0;
+    state[ONE_CUR] = qint64(0);
+    state[TYPE] = TYPE_FILE;
+    postProgress(state);
+    try {
+        reader = temp->Open(Storage::FileAccessMode::Read, canc);
+        writer = destination->openToWrite(canc);
+        if (!writer) {
+            if (!canc.IsCancellationRequested())
+                throw Platform::InvalidOperationException(
+                    QStringLiteral("\"%1\" can not be opened for writing.").arg(destination->Text()));
+            reader->Dispose();
+            return copied;
+        }
+        const bool end = TransferData(*reader, *writer);
+        copied.bytes = counters.one_cur;
+        if (end && !canc.IsCancellationRequested()) {
+            writer->Flush();
+            copied.whole = true;
+        } else {
+            writer->Abandon();
+        }
+        writer->Dispose();
+        reader->Dispose();
+    } catch (...) {
+        disposeAfterFailure(writer, reader);
+        throw;
+    }
+    return copied;
+}
+
+bool WorkerBaseFileTransfer::TransferData(ByteStream &source, ByteStream &target) {
+    QElapsedTimer stopwatch;
+    counters.one_ns = 0;
+    if (canc.IsCancellationRequested())
+        return false;
+    for (;;) {
+        stopwatch.start();
+        const int n = source.Read(&buffer, 0, BUFFER_SIZE);
+        if (n <= 0)
+            return true;
+        target.Write(&buffer, 0, n);
+        countChunk(state, counters, n, stopwatch.nsecsElapsed());
+        postProgress(state);
+        if (canc.IsCancellationRequested())
+            return false;
+    }
+}
+
+void WorkerBaseFileTransfer::countChunk(ProgressData &state, Counters &c, qint64 n, qint64 ns) {
+    c.one_cur += n;
+    c.all_cur += n;
+    ns = std::max<qint64>(ns, 0);
+    c.one_ns += ns;
+    c.all_ns += ns;
+    if (ns > 0)
+        state[SPEED_CUR] = double(n) * 1e9 / double(ns);
+    if (c.all_ns > 0)
+        state[SPEED_AVG] = double(c.all_cur) * 1e9 / double(c.all_ns);
+    // The whole transfer's remaining bytes at the current file's rate.
+    const double fileSpeed = c.one_ns > 0 ? double(c.one_cur) * 1e9 / double(c.one_ns) : 0;
+    if (fileSpeed > 0)
+        state[ETA] = double(c.all_max - c.all_cur) / fileSpeed;
+    state[ONE_CUR] = qint64(c.one_cur);
+    state[ALL_CUR] = qint64(c.all_cur);
+}
+
+} // namespace Corvane::GUI::Ostrel

@@ -1,0 +1,98 @@
+// Creating a folder through the name dialog, and adding a picked folder to the local root.
+#include "GUI/Components/IBox.h"
+#include "GUI/Ostrel/VM_Manager.h"
+#include "support/LocalFiles.h"
+#include "support/Panes.h"
+#include "support/RecordingPresenter.h"
+#include "support/TempHome.h"
+
+#include <QTest>
+
+using namespace Corvane::GUI::Ostrel;
+using Corvane::LIB::FileEngine::FileItemPtr;
+using Answer = Testing::RecordingPresenter::Answer;
+using namespace TestSupport;
+
+class WorkerBaseFileCreateTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Testing::TempHome> home;
+    std::unique_ptr<Testing::RecordingPresenter> dialogs;
+    QString tree;
+
+private Q_SLOTS:
+    void initTestCase() {
+        home = std::make_unique<Testing::TempHome>();
+        dialogs = std::make_unique<Testing::RecordingPresenter>();
+        tree = home->makeFolder(QStringLiteral("tree"));
+        writeFile(tree + "/z.txt");
+        pickFolder(tree);
+    }
+    void cleanupTestCase() { dialogs.reset(); }
+    void init() { dialogs->requests.clear(); }
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // In a folder the name dialog asks; the new folder goes at the end of the listing. Dismissed, it
+    // does nothing and says nothing.
+    void byName() {
+        VM_Manager pane(nullptr, E_Manager::fmLocal, QUuid());
+        QVERIFY(waitIdle(&pane));
+        pane.OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane.Listing(), "tree")));
+        QVERIFY(waitIdle(&pane));
+        QVERIFY(pane.CommandCreate()->MenuEnabled());
+
+        dialogs->Script(Answer::LeaveOpen());
+        pane.CommandCreate()->Execute();
+        QVERIFY(dialogs->Open());
+        auto *box = qobject_cast<Corvane::GUI::Components::IBox *>(dialogs->Open()->dialog);
+        QVERIFY(box);
+        QCOMPARE(dialogs->Open()->title, QStringLiteral("New folder"));
+        QCOMPARE(box->Prompt(), QStringLiteral("Name of the new folder:"));
+        QCOMPARE(box->Value(), QStringLiteral("New folder"));
+        QCOMPARE(box->Hint(), QStringLiteral("Folder name"));
+        dialogs->AnswerOpen(Answer::Accept({"made"}));
+        QVERIFY(waitIdle(&pane));
+        QCOMPARE(dialogs->requests.size(), 1);
+        QVERIFY(QFileInfo(tree + "/made").isDir());
+        QCOMPARE(textsOf(*pane.Listing()), (QStringList{"z.txt", "made"}));
+
+        dialogs->Script(Answer::Cancel());
+        pane.CommandCreate()->Execute();
+        QVERIFY(waitIdle(&pane));
+        QCOMPARE(dialogs->requests.size(), 2);
+        QCOMPARE(textsOf(*pane.Listing()), (QStringList{"z.txt", "made"}));
+
+        // A name that is taken fails with the storage's error and appends nothing.
+        dialogs->Script(Answer::Accept({"made"}));
+        pane.CommandCreate()->Execute();
+        QVERIFY(waitIdle(&pane));
+        QCOMPARE(dialogs->requests.size(), 4);
+        QVERIFY(dialogs->requests[3]->content.startsWith("The operation failed (step: Core): "));
+        QCOMPARE(textsOf(*pane.Listing()), (QStringList{"z.txt", "made"}));
+    }
+
+    // In the local root the desktop's folder picker chooses a folder to add; picking one that is
+    // listed already appends nothing.
+    void byPicker() {
+        ScriptedPicker picker;
+        VM_Manager pane(nullptr, E_Manager::fmLocal, QUuid());
+        QVERIFY(waitIdle(&pane));
+        const int roots = pane.Listing()->Count();
+        const QString other = home->makeFolder(QStringLiteral("other"));
+        picker.answers = {other, QString(), tree};
+        pane.CommandCreate()->Execute();
+        QVERIFY(waitIdle(&pane));
+        QCOMPARE(picker.filters, QList<QStringList>{QStringList{"*"}});
+        QCOMPARE(pane.Listing()->Count(), roots + 1);
+        QCOMPARE(pane.Listing()->at(roots)->Text(), QStringLiteral("other"));
+
+        pane.CommandCreate()->Execute(); // cancelled
+        QVERIFY(waitIdle(&pane));
+        pane.CommandCreate()->Execute(); // listed already
+        QVERIFY(waitIdle(&pane));
+        QCOMPARE(pane.Listing()->Count(), roots + 1);
+        QVERIFY(dialogs->requests.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(WorkerBaseFileCreateTest)
+#include "WorkerBaseFileCreate_test.moc"

@@ -1,0 +1,191 @@
+// Listing a pane's folder, and entering, going back to and going up from folders, through a real tree
+// and through items whose listing the test holds up.
+#include "GUI/Ostrel/VM_Manager.h"
+#include "GUI/Ostrel/ViewSettings.h"
+#include "GUI/Ostrel/WorkerBaseFileRefresh.h"
+#include "GUI/Ostrel/WorkerBaseFileRefreshBack.h"
+#include "GUI/Ostrel/WorkerBaseFileRefreshEnter.h"
+#include "GUI/Ostrel/WorkerBaseFileRefreshGoto.h"
+#include "support/FakeFileItem.h"
+#include "support/LocalFiles.h"
+#include "support/Panes.h"
+#include "support/RecordingPresenter.h"
+#include "support/TempHome.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace Corvane::GUI::Ostrel;
+using Corvane::LIB::FileEngine::FileItemContainer;
+using Corvane::LIB::FileEngine::FileItemPtr;
+using Corvane::LIB::FileEngine::FileListing;
+using Corvane::LIB::FileEngine::FileListingPtr;
+using namespace TestSupport;
+
+namespace {
+
+// A folder whose listing waits until the test lets it go.
+class HeldFolder : public FakeFileItem {
+public:
+    HeldFolder(const QString &name, FileListing children)
+        : FakeFileItem(Corvane::LIB::FileEngine::ItemInfo(true, name)), children(std::move(children)) {}
+    FileListingPtr GetListing(const Platform::CancellationToken &) override {
+        entered = true;
+        while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return std::make_shared<FileListing>(children);
+    }
+    const FileListing children;
+    std::atomic<bool> entered{false};
+    std::atomic<bool> released{false};
+};
+
+using Refresh = WorkerBaseFileRefresh;
+
+} // namespace
+
+class WorkerBaseFileRefreshTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Testing::TempHome> home;
+    std::unique_ptr<Testing::RecordingPresenter> dialogs;
+    QString tree;
+
+    // A local pane showing the picked tree.
+    std::unique_ptr<VM_Manager> paneInTree() {
+        auto pane = std::make_unique<VM_Manager>(nullptr, E_Manager::fmLocal, QUuid());
+        waitIdle(pane.get());
+        pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "tree")));
+        waitIdle(pane.get());
+        return pane;
+    }
+    // A pane whose root holds the given folder.
+    static std::unique_ptr<VM_Manager> paneOver(const FileItemPtr &folder) {
+        auto pane = std::make_unique<VM_Manager>(nullptr, E_Manager::fmBluetooth, QUuid());
+        pane->initConnection(std::make_shared<FileItemContainer>(QUuid::createUuid(), FileListing{folder}), nullptr);
+        return pane;
+    }
+    static QStringList crumbs(VM_Manager *pane) { return textsOf(*pane->Breadcrumb()).mid(1); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        home = std::make_unique<Testing::TempHome>();
+        dialogs = std::make_unique<Testing::RecordingPresenter>();
+        tree = home->makeFolder(QStringLiteral("tree"));
+        pickFolder(tree);
+    }
+    void cleanupTestCase() { dialogs.reset(); }
+    void init() {
+        dialogs->requests.clear();
+        QDir(tree).removeRecursively();
+        QDir().mkpath(tree + "/sub/deep");
+        for (const char *name : {"a.txt", "sub/b.txt", "sub/deep/c.txt"}) writeFile(tree + "/" + name);
+    }
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // Down two levels, back to the first by the breadcrumb, then up to the root.
+    void walkTheTree() {
+        auto pane = paneInTree();
+        QCOMPARE(crumbs(pane.get()), QStringList{"tree"});
+        QCOMPARE(textsOf(*pane->Listing()), (QStringList{"sub", "a.txt"}));
+        pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "sub")));
+        QVERIFY(waitIdle(pane.get()));
+        pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "deep")));
+        QVERIFY(waitIdle(pane.get()));
+        QCOMPARE(crumbs(pane.get()), (QStringList{"tree", "sub", "deep"}));
+        QCOMPARE(textsOf(*pane->Listing()), QStringList{"c.txt"});
+        pane->OnBreadcrumbClicked(nullptr, QVariant::fromValue(pane->Breadcrumb()->at(1)));
+        QVERIFY(waitIdle(pane.get()));
+        QCOMPARE(crumbs(pane.get()), QStringList{"tree"});
+        QCOMPARE(textsOf(*pane->Listing()), (QStringList{"sub", "a.txt"}));
+        QCOMPARE(pane->CurrentItem(), pane->Breadcrumb()->at(1));
+        pane->CommandBack()->Execute();
+        QVERIFY(waitIdle(pane.get()));
+        QVERIFY(pane->IsRoot());
+        QVERIFY(itemWithText(*pane->Listing(), "tree"));
+        QVERIFY(dialogs->requests.isEmpty());
+    }
+
+    // A listing that fails leaves the pane where it was: the breadcrumb is put back, the items stay.
+    void failedListingRestoresTheBreadcrumb_data() {
+        QTest::addColumn<QString>("move"); // enter, goto, back
+        QTest::newRow("enter") << "enter";
+        QTest::newRow("go to") << "goto";
+        QTest::newRow("back") << "back";
+    }
+    void failedListingRestoresTheBreadcrumb() {
+        QFETCH(QString, move);
+        auto pane = paneInTree();
+        pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "sub")));
+        QVERIFY(waitIdle(pane.get()));
+        const FileListing crumbsBefore = pane->Breadcrumb()->items();
+        const FileListing itemsBefore = pane->Listing()->items();
+        const FileItemPtr deep = itemWithText(*pane->Listing(), "deep");
+        QVERIFY(QDir(tree).removeRecursively());
+        if (move == "enter")
+            pane->OnFileItemClicked(nullptr, QVariant::fromValue(deep));
+        else if (move == "goto")
+            pane->OnBreadcrumbClicked(nullptr, QVariant::fromValue(crumbsBefore.at(1)));
+        else
+            pane->CommandBack()->Execute();
+        QVERIFY(waitIdle(pane.get()));
+        QCOMPARE(pane->Breadcrumb()->items(), crumbsBefore);
+        QCOMPARE(pane->CurrentItem(), crumbsBefore.last());
+        QCOMPARE(pane->Listing()->items(), itemsBefore);
+        QCOMPARE(dialogs->requests.size(), 1);
+        QVERIFY(dialogs->requests[0]->content.startsWith("The operation failed (step: Core): "));
+    }
+
+    // A refresh cancelled while its listing is read shows neither that listing nor a failure.
+    void cancelledAfterTheListing() {
+        auto held = std::make_shared<HeldFolder>("held", FileListing{FakeFileItem::file("x")});
+        auto pane = paneOver(held);
+        const FileListing before = pane->Listing()->items();
+        auto done = VM_Manager::StartWork(QList<VM_Manager *>{pane.get()}, VM_Manager::WorkerType::of<WorkerBaseFileRefreshEnter>(),
+                                          QVariant::fromValue(FileItemPtr(held)));
+        QTRY_VERIFY(held->entered.load());
+        qobject_cast<WorkerBase *>(pane->Worker())->CommandCancel()->Execute();
+        held->released = true;
+        QVERIFY(!QCoro::waitFor(std::move(done)));
+        QCOMPARE(pane->Listing()->items(), before);
+        QCOMPARE(pane->CurrentItem(), FileItemPtr(pane->RootItem()));
+        QCOMPARE(dialogs->requests.size(), 1);
+        QCOMPARE(dialogs->requests[0]->content, QStringLiteral("The operation was cancelled (step: After)."));
+    }
+
+    // The listing is sorted with the sorter of when it started; unsorted keeps the source's order.
+    void sortedWithTheSorterItStartedWith() {
+        const FileItemPtr b = FakeFileItem::file("b"), a = FakeFileItem::file("a"), c = FakeFileItem::file("c");
+        auto held = std::make_shared<HeldFolder>("held", FileListing{b, c, a});
+        auto pane = paneOver(held);
+        auto done = pane->StartWork(VM_Manager::WorkerType::of<WorkerBaseFileRefreshEnter>(),
+                                    QVariant::fromValue(FileItemPtr(held)));
+        QTRY_VERIFY(held->entered.load());
+        pane->ViewSettings()->setSortMode(0);
+        held->released = true;
+        QVERIFY(QCoro::waitFor(std::move(done)));
+        QCOMPARE(pane->Listing()->items(), (FileListing{a, b, c}));
+        // Now unsorted: the next listing keeps the order it came in.
+        QVERIFY(QCoro::waitFor(pane->StartWork(VM_Manager::WorkerType::of<Refresh>(), QVariant())));
+        QCOMPARE(pane->Listing()->items(), (FileListing{b, c, a}));
+    }
+
+    // The variants refuse what is not a folder.
+    void parameters_data() {
+        QTest::addColumn<QVariant>("parameter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing") << QVariant() << "Null input file item.";
+        QTest::newRow("a file") << QVariant::fromValue(FakeFileItem::file("f")) << "Invalid input file item.";
+    }
+    void parameters() {
+        QFETCH(QVariant, parameter);
+        QFETCH(QString, message);
+        VM_Manager pane(nullptr, E_Manager::fmBluetooth, QUuid());
+        QVERIFY(!QCoro::waitFor(pane.StartWork(VM_Manager::WorkerType::of<WorkerBaseFileRefreshGoto>(), parameter)));
+        QCOMPARE(dialogs->Titles(), QStringList{"WorkerBaseFileRefreshGoto"});
+        QVERIFY(dialogs->requests[0]->content.contains(message));
+    }
+};
+
+QTEST_GUILESS_MAIN(WorkerBaseFileRefreshTest)
+#include "WorkerBaseFileRefresh_test.moc"

@@ -1,0 +1,771 @@
+// Copy, move and send end to end: real files in a temporary home, Folder Browsing and Object Push
+// devices served by the test peer over loopback, the contact store, and Debian's obexftpd.
+#include "GUI/Components/DialogService.h"
+#include "GUI/Ostrel/Clipboard.h"
+#include "GUI/Ostrel/VM_Ambient.h"
+#include "GUI/Ostrel/VM_Manager.h"
+#include "GUI/Ostrel/WorkerBaseFileTransfer.h"
+#include "LIB/Bluetooth/Client/BTFTPClient.h"
+#include "LIB/Bluetooth/Client/BTOPPClient.h"
+#include "LIB/FileEngine/FileItemBTFTP.h"
+#include "LIB/FileEngine/FileItemBTOPP.h"
+#include "LIB/FileEngine/FileItemBaseLocal.h"
+#include "LIB/FileEngine/FileItemContact.h"
+#include "Platform/Storage/ApplicationData.h"
+#include "Platform/Storage/StorageFile.h"
+#include "Platform/Storage/StorageFolder.h"
+#include "support/ClientTransfers.h"
+#include "support/FakeFileItem.h"
+#include "support/FolderBrowsingMode.h"
+#include "support/ItemListings.h"
+#include "support/ObexFtpServer.h"
+#include "support/ObjectPushMode.h"
+#include "support/Panes.h"
+#include "support/ProfilePeer.h"
+#include "support/RecordingPresenter.h"
+#include "support/RequestLog.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+#include <atomic>
+
+using namespace Corvane::GUI;
+using namespace Corvane::GUI::Ostrel;
+using namespace Corvane::LIB::FileEngine;
+using namespace TestSupport;
+using Corvane::LIB::Bluetooth::Client::BTFTPClient;
+using Corvane::LIB::Bluetooth::Client::BTOPPClient;
+using CAction = Clipboard::CAction;
+using W = WorkerBaseFileTransfer;
+namespace Storage = Platform::Storage;
+
+namespace {
+
+const QString V = QString(QChar(u'\0'));
+const QString F = QString(QChar(u'\xFFFF'));
+
+// Two panes that are not connected (made by the test case): a transfer given its target takes
+// nothing else from them.
+std::unique_ptr<VM_Manager> panes[2];
+VM_Manager *pane(int n) { return panes[n - 1].get(); }
+QList<VM_Manager *> bothPanes() { return {pane(1), pane(2)}; }
+
+FileItemPtr localFolder(const QString &path) {
+    return std::make_shared<FileItemBaseLocal>(Storage::StorageFolder::GetFolderFromPath(path));
+}
+
+FileListing listingOf(const FileItemPtr &folder) { return *folder->GetListing({}); }
+
+FileListing only(const FileListing &listing, const QStringList &texts) {
+    FileListing out;
+    for (const FileItemPtr &item : listing)
+        if (texts.contains(item->Text()))
+            out.append(item);
+    return out;
+}
+
+// Every file below a folder with its bytes, by relative path; folders end with "/".
+QMap<QString, QByteArray> tree(const QString &root) {
+    QMap<QString, QByteArray> out;
+    QDir dir(root);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+        if (info.isDir()) {
+            out.insert(info.fileName() + u'/', QByteArray());
+            const auto inner = tree(info.filePath());
+            for (auto it = inner.begin(); it != inner.end(); ++it)
+                out.insert(info.fileName() + u'/' + it.key(), it.value());
+        } else {
+            out.insert(info.fileName(), readFile(info.filePath()));
+        }
+    }
+    return out;
+}
+
+QStringList temporaryFiles() {
+    return QDir(Storage::ApplicationData::TemporaryFolder()->Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+// A byte stream that hands every call to another and calls trip before its n-th read.
+class TrippingStream final : public Platform::ByteStream {
+public:
+    TrippingStream(std::unique_ptr<ByteStream> inner, int at, std::function<void()> trip)
+        : inner(std::move(inner)), at(at), trip(std::move(trip)) {}
+    bool CanRead() const override { return inner->CanRead(); }
+    bool CanSeek() const override { return inner->CanSeek(); }
+    bool CanWrite() const override { return inner->CanWrite(); }
+    int64_t Length() const override { return inner->Length(); }
+    int64_t Position() const override { return inner->Position(); }
+    void SetPosition(int64_t v) override { inner->SetPosition(v); }
+    void Dispose() override { inner->Dispose(); }
+    void Flush() override { inner->Flush(); }
+    int64_t Seek(int64_t o, int origin) override { return inner->Seek(o, origin); }
+    void SetLength(int64_t v) override { inner->SetLength(v); }
+    int Read(QByteArray *b, int o, int c) override {
+        if (++reads == at)
+            trip();
+        return inner->Read(b, o, c);
+    }
+    void Write(const QByteArray *b, int o, int c) override { inner->Write(b, o, c); }
+
+private:
+    std::unique_ptr<ByteStream> inner;
+    int at, reads = 0;
+    std::function<void()> trip;
+};
+
+// A local file whose read stream trips before its n-th read.
+class TrippingFile final : public FileItemBaseLocal {
+public:
+    TrippingFile(const QString &path, int at, std::function<void()> trip)
+        : FileItemBaseLocal(Storage::StorageFile::GetFileFromPath(path)), at(at), trip(std::move(trip)) {}
+    std::unique_ptr<Platform::ByteStream> openForRead(const Platform::CancellationToken &canc) override {
+        return std::make_unique<TrippingStream>(FileItemBaseLocal::openForRead(canc), at, trip);
+    }
+
+private:
+    int at;
+    std::function<void()> trip;
+};
+
+// One transfer and what its progress view showed, change by change.
+struct Transfer {
+    std::unique_ptr<W> w;
+    QString types;
+    QStringList names, paths;
+
+    Transfer(const QList<VM_Manager *> &panes, const FileListing &listing, CAction action, const FileItemPtr &target)
+        : w(std::make_unique<W>(panes, QVariantList{QVariant::fromValue(listing), QVariant::fromValue(action),
+                                                    QVariant::fromValue(target)})) {
+        QObject::connect(w.get(), &AbsViewModel::PropertyChanged, w.get(), [this](const QString &p) {
+            if (p == QLatin1String("TransferType")) types += w->TransferType();
+            if (p == QLatin1String("TransferName")) names << w->TransferName();
+            if (p == QLatin1String("TransferPath")) paths << w->TransferPath();
+        });
+    }
+    bool run() { return QCoro::waitFor(w->Execute()); }
+    // From the core's thread: the cancel is in effect when this returns.
+    void cancelFromCore() {
+        QMetaObject::invokeMethod(w.get(), [this] { w->CommandCancel()->Execute(); }, Qt::BlockingQueuedConnection);
+    }
+};
+
+// A Folder Browsing device serving a temporary directory, a connected client and its root item.
+struct Device : ProfilePeer<BTFTPClient> {
+    std::shared_ptr<FolderBrowsingMode> mode;
+    std::shared_ptr<FileItemBTFTP> root;
+    explicit Device(std::shared_ptr<FolderBrowsingMode> m = std::make_shared<FolderBrowsingMode>())
+        : ProfilePeer<BTFTPClient>(m), mode(std::move(m)) {
+        client->connect({});
+        root = std::make_shared<FileItemBTFTP>(client);
+    }
+    QString path(const QString &relative) const { return mode->root() + u'/' + relative; }
+    void write(const QString &relative, const QByteArray &data) const { QVERIFY(writeFile(path(relative), data)); }
+    FileItemPtr item(const QString &folder, const QString &name) {
+        FileItemPtr at = root;
+        if (!folder.isEmpty())
+            at = childNamed(root->GetListing({}), folder);
+        return childNamed(at->GetListing({}), name);
+    }
+    QStringList sent(int from) const { return describeRequests(peer, from); }
+    bool anyPut(int from) const {
+        for (const QString &line : sent(from))
+            if (line.startsWith(QLatin1String("PUT")))
+                return true;
+        return false;
+    }
+};
+
+// The operations that run on the panes, in the order they start: "one:WorkerBaseFileTransfer".
+struct Ran {
+    QStringList log;
+    void watch(VM_Manager *pane, const QString &name) {
+        QObject::connect(pane, &AbsViewModel::PropertyChanged, pane, [this, pane, name](const QString &p) {
+            if (p == QLatin1String("Worker") && pane->Worker())
+                log << name + u':' + QString::fromLatin1(pane->Worker()->metaObject()->className()).section(u':', -1);
+        });
+    }
+};
+
+QByteArray card(const QString &name) {
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name.toUtf8() + "\r\nN:" + name.toUtf8() + ";;;;\r\nEND:VCARD\r\n";
+}
+
+} // namespace
+
+class WorkerBaseFileTransferTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Testing::TempHome> home;
+    std::unique_ptr<Testing::RecordingPresenter> presenter;
+    QString src, dst;
+    int folders = 0;
+
+    // Docs/a.txt (two chunks), Docs/Old/b.txt, c.txt in a new source folder; a new empty target folder.
+    void makeTree() {
+        src = home->makeFolder(QStringLiteral("src%1").arg(++folders));
+        dst = home->makeFolder(QStringLiteral("dst%1").arg(folders));
+        QVERIFY(writeFile(src + "/Docs/a.txt", pattern(100000)));
+        QVERIFY(writeFile(src + "/Docs/Old/b.txt", "bee"));
+        QVERIFY(writeFile(src + "/c.txt", "sea sea sea"));
+    }
+    // The messages of the dialogs shown so far, in order.
+    QStringList contents() const {
+        QStringList out;
+        for (const auto &r : presenter->requests)
+            out << r->content;
+        return out;
+    }
+    QMap<QString, QByteArray> sourceTree() const {
+        return {{"Docs/", {}}, {"Docs/Old/", {}}, {"Docs/Old/b.txt", "bee"}, {"Docs/a.txt", pattern(100000)},
+                {"c.txt", "sea sea sea"}};
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        home = std::make_unique<Testing::TempHome>();
+        presenter = std::make_unique<Testing::RecordingPresenter>();
+        for (auto &p : panes)
+            p = std::make_unique<VM_Manager>(nullptr, E_Manager::fmBluetooth, QUuid());
+    }
+    void cleanupTestCase() {
+        for (auto &p : panes)
+            p.reset();
+        presenter.reset();
+    }
+    void init() { presenter->requests.clear(); }
+
+    void parameterChecks_data() {
+        QTest::addColumn<QVariant>("parameter");
+        QTest::addColumn<QString>("message");
+        const FileListing one{FakeFileItem::file("a.txt")};
+        const QVariant copy = QVariant::fromValue(CAction::COPY);
+        QTest::newRow("not a list") << QVariant(QStringLiteral("a.txt")) << "Parameter has wrong format.";
+        QTest::newRow("two values") << QVariant(QVariantList{QVariant::fromValue(one), copy}) << "Parameter has wrong length.";
+        QTest::newRow("empty listing") << QVariant(QVariantList{QVariant::fromValue(FileListing()), copy, {}})
+                                       << "Input listing is null or empty.";
+        QTest::newRow("null listing") << QVariant(QVariantList{QVariant::fromValue(FileListingPtr()), copy, {}})
+                                      << "Input listing is null or empty.";
+        QTest::newRow("no action") << QVariant(QVariantList{QVariant::fromValue(one), QVariant::fromValue(CAction::NONE), {}})
+                                   << "Input action is NULL.";
+        QTest::newRow("a number for the action") << QVariant(QVariantList{QVariant::fromValue(one), 1, {}})
+                                                 << "Input action is NULL.";
+    }
+    void parameterChecks() {
+        QFETCH(QVariant, parameter);
+        QFETCH(QString, message);
+        try {
+            W w(bothPanes(), parameter);
+            QFAIL("no error");
+        } catch (const Platform::ArgumentException &e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    void titleAndSymbol_data() {
+        QTest::addColumn<bool>("push");
+        QTest::addColumn<CAction>("action");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<Platform::Symbol>("symbol");
+        QTest::newRow("copy") << false << CAction::COPY << "Copy" << Platform::Symbol::Copy;
+        QTest::newRow("move") << false << CAction::MOVE << "Move" << Platform::Symbol::Cut;
+        QTest::newRow("send") << true << CAction::MOVE << "Send" << Platform::Symbol::Send;
+    }
+    void titleAndSymbol() {
+        QFETCH(bool, push);
+        QFETCH(CAction, action);
+        QFETCH(QString, title);
+        QFETCH(Platform::Symbol, symbol);
+        auto ends = Platform::StreamSocket::CreatePair();
+        const FileItemPtr target = push ? FileItemPtr(std::make_shared<FileItemBTOPP>(std::make_shared<BTOPPClient>(ends.first)))
+                                        : localFolder(home->path());
+        Transfer t(bothPanes(), {FakeFileItem::file("a.txt")}, action, target);
+        QCOMPARE(t.w->WorkerTitle(), title);
+        QCOMPARE(t.w->WorkerSymbol(), symbol);
+        QCOMPARE(t.w->Action(), action);
+        QCOMPARE(t.w->WorkerUI(), QStringLiteral("WorkerUI_Transfer"));
+        QVERIFY(!t.w->IsTemporary());
+    }
+
+    // The example tree, copied and moved: the result, and the progress view entry by entry.
+    void localTree_data() {
+        QTest::addColumn<CAction>("action");
+        QTest::newRow("copy") << CAction::COPY;
+        QTest::newRow("move") << CAction::MOVE;
+    }
+    void localTree() {
+        QFETCH(CAction, action);
+        makeTree();
+        Transfer t(bothPanes(), listingOf(localFolder(src)), action, localFolder(dst));
+        QVERIFY(t.run());
+        QVERIFY(presenter->requests.isEmpty());
+        QCOMPARE(tree(dst), sourceTree());
+        QCOMPARE(tree(src), (action == CAction::COPY ? sourceTree() : QMap<QString, QByteArray>()));
+
+        const QString P(W::TYPE_PATH), Fi(W::TYPE_FILE);
+        QCOMPARE(t.types, QString(W::TYPE_NONE) + P + Fi + P + Fi + P + Fi);
+        QCOMPARE(t.names, (QStringList{"Preparing…", V + "Docs", V + "Old", "b.txt", V + "Old" + F, "a.txt",
+                                       V + "Docs" + F, "c.txt"}));
+        QCOMPARE(t.paths, (QStringList{"/", "/" + V + "Docs/", "/" + V + "Docs/" + V + "Old/", "/" + V + "Docs/", "/"}));
+        QCOMPARE(t.w->TransferCount(), QStringLiteral("3 / 3"));
+        const qint64 total = 100000 + 3 + 11;
+        QCOMPARE(t.w->ProgressTotal()->Maximum(), total);
+        QCOMPARE(t.w->ProgressTotal()->Position(), total);
+        QCOMPARE(t.w->ProgressCurrent()->Maximum(), qint64(11));
+        QCOMPARE(t.w->ProgressCurrent()->Position(), qint64(11));
+        QVERIFY(QRegularExpression(R"(^\S+ \S+/s \(\S+ \S+/s\)$)").match(t.w->TransferSpeed()).hasMatch());
+        QCOMPARE(t.w->TransferETA(), QStringLiteral("00:00:00"));
+    }
+
+    // Items dropped from outside the program arrive as local URLs; anything else in the drop is left out.
+    void droppedUrls() {
+        makeTree();
+        const QVariantList dropped{QUrl::fromLocalFile(src + "/c.txt"), QUrl("https://example.org/x"),
+                                   QUrl::fromLocalFile(src + "/missing"), QStringLiteral("text")};
+        W w(bothPanes(), QVariantList{dropped, QVariant::fromValue(CAction::COPY), QVariant::fromValue(localFolder(dst))});
+        QVERIFY(QCoro::waitFor(w.Execute()));
+        QCOMPARE(tree(dst).keys(), QStringList{"c.txt"});
+    }
+
+    // Nothing is written when two sources share a name, or when a name is one the target refuses.
+    void refusedBeforeWriting_data() {
+        QTest::addColumn<FileListing>("listing");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("same name twice") << FileListing{FakeFileItem::file("x.txt"), FakeFileItem::file("x.txt")}
+                                         << "The operation failed (step: Core): Two items in \"/\" are both named "
+                                            "\"x.txt\"; nothing was transferred.";
+        QTest::newRow("a name holding a slash") << FileListing{FakeFileItem::folder("A/B")} << QString();
+    }
+    void refusedBeforeWriting() {
+        QFETCH(FileListing, listing);
+        QFETCH(QString, message);
+        const QString target = home->makeFolder(QStringLiteral("refused%1").arg(++folders));
+        Transfer t(bothPanes(), listing, CAction::COPY, localFolder(target));
+        QVERIFY(!t.run());
+        QCOMPARE(presenter->requests.size(), 1);
+        if (!message.isEmpty())
+            QCOMPARE(presenter->requests[0]->content, message);
+        else
+            QVERIFY(presenter->requests[0]->content.startsWith("The operation failed (step: Core): "));
+        QVERIFY(tree(target).isEmpty());
+    }
+
+    // Folder Browsing to local and back: the bytes arrive, the device sees one PUT per file.
+    void folderBrowsingBothWays() {
+        Device d;
+        d.write("big.bin", pattern(300000));
+        d.write("docs/note.txt", "a note");
+        const QString down = home->makeFolder(QStringLiteral("down%1").arg(++folders));
+        Transfer in(bothPanes(), only(*d.root->GetListing({}), {"big.bin", "docs"}), CAction::COPY, localFolder(down));
+        QVERIFY(in.run());
+        QCOMPARE(tree(down), (QMap<QString, QByteArray>{{"big.bin", pattern(300000)}, {"docs/", {}}, {"docs/note.txt", "a note"}}));
+
+        makeTree();
+        const int from = d.peer.requestCount();
+        Transfer out(bothPanes(), only(listingOf(localFolder(src)), {"Docs"}), CAction::MOVE, d.root);
+        QVERIFY(out.run());
+        QVERIFY(presenter->requests.isEmpty());
+        QCOMPARE(tree(d.path("Docs")), (QMap<QString, QByteArray>{{"Old/", {}}, {"Old/b.txt", "bee"}, {"a.txt", pattern(100000)}}));
+        QCOMPARE(d.sent(from).filter(QRegularExpression("^PUT name=")),
+                 (QStringList{"PUT name=b.txt len=3", "PUT name=a.txt len=100000"}));
+        QVERIFY(!QFileInfo::exists(src + "/Docs"));
+    }
+
+    // Never onto the source itself, never over what a device holds.
+    void neverOverwrites_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("device, same folder")
+            << "device" << "\"hello.txt\" is already in \"Device files\": nothing is copied or moved onto itself.";
+        QTest::newRow("local, same folder") << "local" << "\"c.txt\" is already in \"%1\": nothing is copied or moved onto itself.";
+        QTest::newRow("device holds the name") << "exists" << "\"c.txt\" already exists in \"Device files\"; it was not replaced.";
+    }
+    void neverOverwrites() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        Device d;
+        d.write("hello.txt", "hello");
+        d.write("C.TXT", "theirs");
+        makeTree();
+        const int from = d.peer.requestCount();
+        std::unique_ptr<Transfer> t;
+        if (kind == "device")
+            t = std::make_unique<Transfer>(bothPanes(), only(*d.root->GetListing({}), {"hello.txt"}), CAction::MOVE, d.root);
+        else if (kind == "local")
+            t = std::make_unique<Transfer>(bothPanes(), only(listingOf(localFolder(src)), {"c.txt"}), CAction::MOVE, localFolder(src));
+        else
+            t = std::make_unique<Transfer>(bothPanes(), only(listingOf(localFolder(src)), {"c.txt"}), CAction::MOVE, d.root);
+        QVERIFY(!t->run());
+        QCOMPARE(contents(),
+                 QStringList{"The operation failed (step: Core): " + message.replace("%1", QFileInfo(src).fileName())});
+        QVERIFY(!d.anyPut(from));
+        QCOMPARE(readFile(d.path("hello.txt")), QByteArray("hello"));
+        QCOMPARE(readFile(d.path("C.TXT")), QByteArray("theirs"));
+        QCOMPARE(readFile(src + "/c.txt"), QByteArray("sea sea sea"));
+    }
+
+    // A move to targets that take only some of the items: what they took goes, the rest stays and is named.
+    void moveToPartialTargets_data() {
+        QTest::addColumn<bool>("push");
+        QTest::newRow("object push") << true;
+        QTest::newRow("contact list") << false;
+    }
+    void moveToPartialTargets() {
+        QFETCH(bool, push);
+        makeTree();
+        QVERIFY(writeFile(src + "/d.vcf", card("Dee")));
+        QFile::remove(src + "/Docs/Old/b.txt");
+        QDir(src + "/Docs").rmdir("Old");
+
+        auto opp = std::make_shared<ObjectPushMode>();
+        ProfilePeer<BTOPPClient> device(opp);
+        FileItemPtr target;
+        if (push) {
+            device.client->connect({});
+            target = std::make_shared<FileItemBTOPP>(device.client);
+        } else {
+            if (!FileItemContact::HasApplicationContactList())
+                QVERIFY(FileItemContact::CreateApplicationContactList());
+            target = std::make_shared<FileItemContact>()->GetListing({})->first();
+        }
+        Transfer t(bothPanes(), listingOf(localFolder(src)), CAction::MOVE, target);
+        QVERIFY(t.run());
+
+        QStringList stayed = {"Docs/", "Docs/a.txt"};
+        if (push) {
+            QStringList pushed;
+            for (const ObexIncoming &in : opp->received())
+                pushed << in.name;
+            QCOMPARE(pushed, (QStringList{"c.txt", "d.vcf"}));
+            QCOMPARE(contents(), QStringList{"The items were moved, but 2 could not be removed from where "
+                                                       "they came from and are still there: Docs/a.txt, Docs"});
+        } else {
+            stayed << "c.txt";
+            QStringList saved;
+            for (const FileItemPtr &contact : listingOf(target))
+                saved << contact->Text();
+            QCOMPARE(saved, QStringList{"Dee.vcf"});
+            QCOMPARE(contents(), QStringList{"The items were moved, but 3 could not be removed from where "
+                                                       "they came from and are still there: Docs/a.txt, Docs, c.txt"});
+        }
+        QCOMPARE(tree(src).keys(), stayed);
+    }
+
+    // A cancel cuts the file short wherever it comes: nothing partial is kept, the source stays.
+    void cancel_data() {
+        QTest::addColumn<bool>("toDevice");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("atRead");
+        QTest::newRow("local, middle entry") << false << "Docs/a.txt" << 2;
+        QTest::newRow("local, last entry") << false << "c.txt" << 1;
+        QTest::newRow("device, middle entry") << true << "Docs/a.txt" << 2;
+        QTest::newRow("device, last entry") << true << "c.txt" << 1;
+    }
+    void cancel() {
+        QFETCH(bool, toDevice);
+        QFETCH(QString, file);
+        QFETCH(int, atRead);
+        makeTree();
+        Device d;
+        Transfer *running = nullptr;
+        const auto a = std::make_shared<TrippingFile>(src + "/Docs/a.txt", file == "Docs/a.txt" ? atRead : 0,
+                                                      [&] { running->cancelFromCore(); });
+        const auto c = std::make_shared<TrippingFile>(src + "/c.txt", file == "c.txt" ? atRead : 0,
+                                                      [&] { running->cancelFromCore(); });
+        // Docs, listed as holding the tripping a.txt.
+        struct Folder final : FakeFileItem {
+            FileListing inside;
+            Folder(FileListing l) : FakeFileItem(ItemInfo(true, std::nullopt, "Docs", -1, FileItem::MinimumDate(), std::nullopt)), inside(std::move(l)) {}
+            FileListingPtr GetListing(const Platform::CancellationToken &) override { return std::make_shared<FileListing>(inside); }
+        };
+        const FileListing sources{std::make_shared<Folder>(FileListing{a}), c};
+        const int from = d.peer.requestCount();
+        const FileItemPtr target = toDevice ? FileItemPtr(d.root) : localFolder(dst);
+        Transfer t(bothPanes(), sources, CAction::MOVE, target);
+        running = &t;
+        QVERIFY(!t.run());
+        QCOMPARE(contents(), QStringList{"The operation was cancelled (step: After)."});
+        const QString there = toDevice ? d.mode->root() : dst;
+        QVERIFY(!QFileInfo::exists(there + u'/' + file));
+        if (toDevice)
+            QVERIFY(d.sent(from).contains("ABORT"));
+        // What was moved before the cancel is moved; the file cut short and what follows stay.
+        QMap<QString, QByteArray> left = sourceTree();
+        if (file == "c.txt") {
+            QCOMPARE(readFile(there + "/Docs/a.txt"), pattern(100000));
+            left.remove("Docs/a.txt");
+        } else {
+            QVERIFY(!QFileInfo::exists(there + "/c.txt"));
+        }
+        QCOMPARE(tree(src), left);
+    }
+
+    // The device refuses a file's commit, or goes away in the middle of an object: a clear error,
+    // nothing partial anywhere, the source of a move kept.
+    void deviceFails_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("final PUT refused") << "refuse" << "Negative response from remote side";
+        QTest::newRow("closes mid-PUT") << "close-put" << "";
+        QTest::newRow("closes mid-GET") << "close-get" << "";
+    }
+    void deviceFails() {
+        QFETCH(QString, how);
+        QFETCH(QString, error);
+        Device d;
+        makeTree();
+        QVERIFY(writeFile(src + "/big.bin", pattern(400000)));
+        d.write("big.bin", pattern(400000));
+        std::unique_ptr<Transfer> t;
+        if (how == "close-get") {
+            t = std::make_unique<Transfer>(bothPanes(), only(*d.root->GetListing({}), {"big.bin"}), CAction::MOVE, localFolder(dst));
+            d.peer.closeAfterResponses(2);
+        } else {
+            QFile::remove(d.path("big.bin"));
+            t = std::make_unique<Transfer>(bothPanes(), only(listingOf(localFolder(src)), {"big.bin"}), CAction::MOVE, d.root);
+            if (how == "refuse")
+                d.peer.failNext(0xD0, Obex::PutFinal);
+            else
+                d.peer.closeAfterResponses(4);
+        }
+        QVERIFY(!t->run());
+        QCOMPARE(presenter->requests.size(), 1);
+        QVERIFY2(presenter->requests[0]->content.startsWith("The operation failed (step: Core): "),
+                 qPrintable(presenter->requests[0]->content));
+        QVERIFY(presenter->requests[0]->content.contains(error));
+        if (how == "close-get") {
+            QVERIFY(tree(dst).isEmpty());
+            QCOMPARE(readFile(d.path("big.bin")), pattern(400000));
+            QVERIFY(d.client->isBroken());
+        } else {
+            QVERIFY(!QFileInfo::exists(d.path("big.bin")));
+            QCOMPARE(readFile(src + "/big.bin"), pattern(400000));
+        }
+    }
+
+    // A device that stops answering: a cancel ends the wait at once, and the time limit ends it anyway.
+    void silentDevice_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancel") << true;
+        QTest::newRow("time limit") << false;
+    }
+    void silentDevice() {
+        QFETCH(bool, cancel);
+        Device d;
+        d.write("big.bin", pattern(400000));
+        const FileListing listing = only(*d.root->GetListing({}), {"big.bin"});
+        std::atomic<int> gets{0};
+        std::atomic<bool> quiet{false};
+        d.peer.setHandler([&](const ObexRequest &r, const ObexPeerSession &) -> std::optional<ObexResponse> {
+            if ((r.opcode() == Obex::GetFinal || r.opcode() == Obex::Get) && ++gets == 2) {
+                quiet = true;
+                return ObexResponse::silence();
+            }
+            return std::nullopt;
+        });
+        if (!cancel)
+            d.client->socket()->SetReceiveTimeout(std::chrono::milliseconds(300));
+        const QString down = home->makeFolder(QStringLiteral("silent%1").arg(++folders));
+        Transfer t(bothPanes(), listing, CAction::COPY, localFolder(down));
+        QElapsedTimer clock;
+        QTimer poll;
+        if (cancel)
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (quiet && !t.w->IsCancelling()) {
+                    clock.start();
+                    t.w->CommandCancel()->Execute();
+                }
+            });
+        poll.start(10);
+        clock.start();
+        QVERIFY(!t.run());
+        QVERIFY2(clock.elapsed() < (cancel ? 1000 : 5000), qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(presenter->requests.size(), 1);
+        QVERIFY(presenter->requests[0]->content.startsWith(cancel ? "The operation was cancelled" : "The operation failed"));
+        QVERIFY(tree(down).isEmpty());
+        QVERIFY(d.client->isBroken());
+    }
+
+    // A copy inside one Folder Browsing pane: downloaded to a temporary file, then uploaded; the
+    // temporary file is gone afterwards, however the copy ended.
+    void sameDevice_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("success") << "success";
+        QTest::newRow("upload refused") << "refused";
+        QTest::newRow("cancel in the download") << "cancel";
+    }
+    void sameDevice() {
+        QFETCH(QString, ending);
+        Device d;
+        d.write("docs/note.txt", pattern(70000));
+        const FileListing listing = only(*childNamed(d.root->GetListing({}), "docs")->GetListing({}), {"note.txt"});
+        Transfer t({pane(1)}, listing, CAction::COPY, d.root);
+        QVERIFY(t.w->IsTemporary());
+        if (ending == "refused")
+            d.peer.failNext(0xD0, Obex::PutFinal);
+        if (ending == "cancel")
+            d.peer.setHandler([&](const ObexRequest &r, const ObexPeerSession &) -> std::optional<ObexResponse> {
+                if (r.opcode() == Obex::GetFinal && r.find(Obex::Name))
+                    t.cancelFromCore();
+                return std::nullopt;
+            });
+        QCOMPARE(t.run(), ending == "success");
+        QVERIFY(temporaryFiles().isEmpty());
+        QCOMPARE(t.w->ProgressTotal()->Maximum(), qint64(140000));
+        if (ending == "success") {
+            QCOMPARE(t.types, QString(W::TYPE_NONE) + W::TYPE_TEMP + W::TYPE_FILE);
+            QCOMPARE(readFile(d.path("note.txt")), pattern(70000));
+            QCOMPARE(t.w->ProgressTotal()->Position(), qint64(140000));
+        } else {
+            QVERIFY(!QFileInfo::exists(d.path("note.txt")));
+        }
+        if (ending == "cancel")
+            QCOMPARE(t.types, QString(W::TYPE_NONE) + W::TYPE_TEMP);
+    }
+
+    // Paste between the two panes of an ambient, within one pane, and as a drop on a folder: which
+    // panes the transfer occupies and which of them list their folder again afterwards.
+    void pasteThroughPanes_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("ran");
+        QTest::addColumn<QString>("landed");
+        const QString T = "WorkerBaseFileTransfer", R = "WorkerBaseFileRefresh";
+        QTest::newRow("copy to the other pane") << "copy" << QStringList{"two:" + T, "one:" + T, "two:" + R} << "dst";
+        QTest::newRow("move to the other pane") << "move" << QStringList{"two:" + T, "one:" + T, "two:" + R, "one:" + R} << "dst";
+        QTest::newRow("copy within one pane") << "within" << QStringList{"one:" + T, "one:" + R} << "src/Docs";
+        QTest::newRow("drop on a folder") << "drop" << QStringList{"two:" + T, "one:" + T, "two:" + R} << "dst/Sub";
+        QTest::newRow("empty clipboard") << "empty" << QStringList{} << "";
+    }
+    void pasteThroughPanes() {
+        QFETCH(QString, how);
+        QFETCH(QStringList, ran);
+        QFETCH(QString, landed);
+        makeTree();
+        QDir(dst).mkdir("Sub");
+        pickFolder(src);
+        pickFolder(dst);
+        VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmLocal, std::nullopt, QUuid(), QUuid(), QUuid());
+        VM_Manager *one = ambient.One(), *two = ambient.Two();
+        QVERIFY(waitIdle(one) && waitIdle(two));
+        const auto enter = [](VM_Manager *pane, const QString &text) {
+            pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), text)));
+            return waitIdle(pane);
+        };
+        QVERIFY(enter(one, QFileInfo(src).fileName()));
+        QVERIFY(enter(two, QFileInfo(dst).fileName()));
+        Ran r;
+        r.watch(one, "one");
+        r.watch(two, "two");
+
+        const FileItemPtr c = itemWithText(*one->Listing(), "c.txt");
+        if (how != "empty") {
+            one->Selected()->Add(c);
+            (how == "move" ? one->CommandMove() : one->CommandCopy())->Execute();
+            QVERIFY(ambient.Clipboard()->IsFilled());
+        }
+        if (how == "within") {
+            QVERIFY(enter(one, "Docs"));
+            r.log.clear();
+            one->CommandPaste()->Execute();
+        } else if (how == "drop") {
+            ambient.Clipboard()->ClearClipboard();
+            two->CommandPaste()->Execute(QVariantList{QVariant::fromValue(std::make_shared<FileListing>(FileListing{c})),
+                                                      QVariant::fromValue(CAction::COPY),
+                                                      QVariant::fromValue(itemWithText(*two->Listing(), "Sub")),
+                                                      QVariant::fromValue(one)});
+        } else {
+            two->CommandPaste()->Execute();
+        }
+        QVERIFY(!ambient.Clipboard()->IsFilled());
+        QVERIFY(waitIdle(one) && waitIdle(two));
+        QCOMPARE(r.log, ran);
+        QVERIFY(contents().isEmpty());
+        if (!landed.isEmpty()) {
+            QCOMPARE(readFile((landed.startsWith("src") ? src : dst) + landed.mid(3) + "/c.txt"), QByteArray("sea sea sea"));
+            QCOMPARE(QFileInfo::exists(src + "/c.txt"), how != "move");
+        }
+        if (how == "copy" || how == "move")
+            QVERIFY(itemWithText(*two->Listing(), "c.txt"));
+    }
+
+    // A device that hangs up in the middle of a transfer leaves its pane disconnected, its client closed.
+    void deviceHangsUpDuringAPaste() {
+        // The peer serves one connection at a time: the pane's is its only one.
+        ObexTestPeer peer;
+        auto ftp = std::make_shared<FolderBrowsingMode>();
+        QVERIFY(writeFile(ftp->root() + "/big.bin", pattern(400000)));
+        peer.setMode(ftp);
+        VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmBluetooth, std::nullopt, QUuid(), QUuid(), QUuid());
+        VM_Manager *local = ambient.One(), *device = ambient.Two();
+        QVERIFY(waitIdle(local));
+        device->StartConnectBluetooth(QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port()));
+        QVERIFY(waitIdle(device));
+        QVERIFY(device->IsConnected());
+        const auto client = device->Connection();
+        makeTree();
+        pickFolder(dst);
+        local->CommandRefresh()->Execute();
+        QVERIFY(waitIdle(local));
+        local->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*local->Listing(), QFileInfo(dst).fileName())));
+        QVERIFY(waitIdle(local));
+
+        device->Selected()->Add(itemWithText(*device->Listing(), "big.bin"));
+        device->CommandCopy()->Execute();
+        peer.closeAfterResponses(2);
+        local->CommandPaste()->Execute();
+        QVERIFY(waitIdle(local) && waitIdle(device));
+        QCOMPARE(presenter->requests.size(), 1);
+        QVERIFY(presenter->requests[0]->content.startsWith("The operation failed (step: Core): "));
+        QVERIFY(tree(dst).isEmpty());
+        QVERIFY(!device->IsConnected() && !device->Connection());
+        QVERIFY(client->isClosed());
+    }
+
+    void fromObexftpd() {
+        if (!ObexFtpServer::available())
+            QSKIP("obexftpd is not installed (package obexftp)");
+        QTemporaryDir served;
+        QVERIFY(writeFile(served.filePath("small.txt"), "hello obex\n"));
+        QVERIFY(writeFile(served.filePath("big.bin"), pattern(200000)));
+        ObexFtpServer server(served.path());
+        QVERIFY(server.isListening());
+        auto client = std::make_shared<BTFTPClient>(Platform::StreamSocket::ConnectTcp("127.0.0.1", server.port()));
+        client->connect({});
+        const auto root = std::make_shared<FileItemBTFTP>(client);
+        const QString down = home->makeFolder(QStringLiteral("obexftpd%1").arg(++folders));
+        Transfer t(bothPanes(), *root->GetListing({}), CAction::COPY, localFolder(down));
+        QVERIFY(t.run());
+        QCOMPARE(tree(down), (QMap<QString, QByteArray>{{"big.bin", pattern(200000)}, {"small.txt", "hello obex\n"}}));
+    }
+
+    // A chunk measured at zero duration still counts; speeds and the remaining time wait for a
+    // duration above zero and then keep their last values.
+    void zeroDurationChunks() {
+        W::ProgressData record;
+        W::Counters c;
+        c.all_max = 300;
+        W::countChunk(record, c, 100, 0);
+        QCOMPARE(record.value(W::ONE_CUR).toLongLong(), qint64(100));
+        QCOMPARE(record.value(W::ALL_CUR).toLongLong(), qint64(100));
+        QVERIFY(!record.contains(W::SPEED_CUR) && !record.contains(W::SPEED_AVG) && !record.contains(W::ETA));
+        W::countChunk(record, c, 100, 1000);
+        QCOMPARE(record.value(W::SPEED_CUR).toDouble(), 1e8);
+        QCOMPARE(record.value(W::SPEED_AVG).toDouble(), 2e8);
+        QCOMPARE(record.value(W::ETA).toDouble(), 100 / 2e8);
+        W::countChunk(record, c, 100, 0);
+        QCOMPARE(record.value(W::ALL_CUR).toLongLong(), qint64(300));
+        QCOMPARE(record.value(W::SPEED_CUR).toDouble(), 1e8);
+        QCOMPARE(record.value(W::SPEED_AVG).toDouble(), 3e8);
+        QCOMPARE(record.value(W::ETA).toDouble(), 0.0);
+        QCOMPARE(record.value(W::ALL_CUR).metaType(), QMetaType::fromType<qint64>());
+        QCOMPARE(record.value(W::ETA).metaType(), QMetaType::fromType<double>());
+    }
+};
+
+QTEST_GUILESS_MAIN(WorkerBaseFileTransferTest)
+#include "WorkerBaseFileTransfer_test.moc"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "GUI/Ostrel/VM_Manager.h"
+#include "LIB/FileEngine/ObservableFileListing.h"
+#include "Platform/Storage/FolderPicker.h"
+#include "Platform/Storage/MostRecentlyUsedList.h"
+#include "Platform/Storage/StorageFolder.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QStringList>
+
+#include <deque>
+
+namespace TestSupport {
+
+// Helpers of the tests of panes and their operations.
+
+// Runs the event loop until the pane runs no operation (false when it still does at the deadline),
+// then lets the operations' deferred deletions happen.
+inline bool waitIdle(const Corvane::GUI::Ostrel::VM_Manager *pane, int timeoutMs = 10000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (pane->IsWorking() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return !pane->IsWorking();
+}
+
+// Makes a local folder one of the roots every local pane lists, as if the user had picked it.
+inline void pickFolder(const QString &path) {
+    Platform::Storage::MostRecentlyUsedList::Default()->Add(Platform::Storage::StorageFolder::GetFolderFromPath(path));
+}
+
+// The display texts of a listing, in order.
+inline QStringList textsOf(const Corvane::LIB::FileEngine::ObservableFileListing &listing) {
+    QStringList texts;
+    for (const Corvane::LIB::FileEngine::FileItemPtr &item : listing.items()) texts.append(item ? item->Text() : QString());
+    return texts;
+}
+
+// The first item of a listing with that display text, or null.
+inline Corvane::LIB::FileEngine::FileItemPtr itemWithText(const Corvane::LIB::FileEngine::ObservableFileListing &listing,
+                                                          const QString &text) {
+    for (const Corvane::LIB::FileEngine::FileItemPtr &item : listing.items())
+        if (item && item->Text() == text) return item;
+    return nullptr;
+}
+
+// The folder picker, answered by the test: each pick takes the next scripted folder path (an empty
+// one is a cancel). Installs itself while it lives.
+class ScriptedPicker : public Platform::Storage::FolderPicker {
+public:
+    ScriptedPicker() { SetImplementation(this); }
+    ~ScriptedPicker() override { SetImplementation(nullptr); }
+    ScriptedPicker(const ScriptedPicker &) = delete;
+    ScriptedPicker &operator=(const ScriptedPicker &) = delete;
+
+    std::deque<QString> answers;
+    // The file-type filter of every pick, in order.
+    QList<QStringList> filters;
+
+    QCoro::Task<std::shared_ptr<Platform::Storage::StorageFolder>> PickSingleFolderAsync(QStringList fileTypeFilter) override {
+        filters.append(fileTypeFilter);
+        QString path;
+        if (!answers.empty()) {
+            path = answers.front();
+            answers.pop_front();
+        }
+        if (path.isEmpty()) co_return std::shared_ptr<Platform::Storage::StorageFolder>();
+        co_return Platform::Storage::StorageFolder::GetFolderFromPath(path);
+    }
+};
+
+} // namespace TestSupport
