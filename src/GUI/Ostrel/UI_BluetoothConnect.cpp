@@ -2,6 +2,8 @@
 
 #include "GUI/Components/MBox.h"
 #include "GUI/Frame.h"
+#include "GUI/Ostrel/VM_Manager.h"
+#include "GUI/Ostrel/VM_Workspace.h"
 #include "LIB/Extension/StringEx.h"
 #include "Platform/Bluetooth/DeviceWatcher.h"
 #include "Platform/Bluetooth/RadioWatcher.h"
@@ -22,11 +24,6 @@ using namespace Platform::Bluetooth;
 namespace {
 
 const QString V = QString(QChar(u'\0'));
-
-UI_BluetoothConnect::PaneConnector &paneConnector() {
-    static UI_BluetoothConnect::PaneConnector connector;
-    return connector;
-}
 
 // The service behind an identifier; none when it cannot be resolved, whatever the reason.
 QCoro::Task<std::optional<RfcommDeviceService>> GetServiceSafely(QString id) {
@@ -55,8 +52,6 @@ void UI_BluetoothConnect::guarded(const char *what, F &&f) {
 QUrl UI_BluetoothConnect::RecordService::Icon() const {
     return LIB::Extension::StringEx::asLocalUri(m_icon).value_or(QUrl());
 }
-
-void UI_BluetoothConnect::SetPaneConnector(PaneConnector connector) { paneConnector() = std::move(connector); }
 
 UI_BluetoothConnect::UI_BluetoothConnect() : devices(new BluetoothDeviceList(this)) {
     services.append(RecordService(QStringLiteral("File Transfer Profile"), QStringLiteral("/Assets/GUI/fit_btftp.png"),
@@ -150,12 +145,12 @@ void UI_BluetoothConnect::OnNavigatedFrom(const NavigationEventArgs &e) {
         guarded("storing the chosen service", [this] {
             Platform::LocalSettings::root().insert(LST_SERVICES, qint32(m_serviceIndex));
         });
-        if (selected_id && !manager_uid.isNull()) {
-            if (const PaneConnector &connector = paneConnector())
-                guarded("handing the service to the pane", [&] { connector(manager_uid, *selected_id); });
-            else
-                qWarning("UI_BluetoothConnect: no pane to hand %s to", qPrintable(*selected_id));
-        }
+        // A pane that is gone meanwhile (its ambient deleted) is not connected.
+        if (selected_id && !manager_uid.isNull())
+            guarded("handing the service to the pane", [this] {
+                if (VM_Manager *pane = VM_Workspace::Instance()->findManager(manager_uid))
+                    pane->StartConnectBluetooth(*selected_id);
+            });
     }
     Page::OnNavigatedFrom(e);
 }

@@ -14,7 +14,6 @@
 #include <QUuid>
 #include <QVariantList>
 
-#include <functional>
 #include <optional>
 
 namespace Platform::Bluetooth {
@@ -28,8 +27,8 @@ namespace Corvane::GUI::Ostrel {
 // services and one device that offers it. The navigation parameter is the pane's Guid. While the
 // page is shown it watches this machine's radios (is there one, is one on) and the devices that
 // offer the chosen service; Accept with a device selected records that device's service identifier
-// and goes back, and leaving by going back hands it to the pane, which starts its connect
-// operation. The chosen service is remembered in the local settings under "lst_services".
+// and goes back, and leaving by going back hands it to the pane of the workspace with that Guid,
+// which starts its connect operation. The chosen service is remembered in the local settings under "lst_services".
 //
 // The page owns both watchers: they stop when its markup leaves the window, however the page is
 // left, and when it is destroyed; a look-up still under way when that happens finds the page gone
@@ -74,12 +73,6 @@ public:
     static inline const QString WARN_PBAP_TITLE = QString(QChar(u'\0')) + QStringLiteral("BluetoothConnect_WarnPBAP/Title");
     static inline const QString WARN_PBAP_MESSAGE =
         QString(QChar(u'\0')) + QStringLiteral("BluetoothConnect_WarnPBAP/Message");
-
-    // How the chosen service reaches the pane that asked for it: the pane with that Guid starts its
-    // connect operation on the service with that identifier. One function, so that the page does
-    // not depend on how panes are found.
-    using PaneConnector = std::function<void(const QUuid &pane, const QString &serviceId)>;
-    static void SetPaneConnector(PaneConnector connector);
 
     UI_BluetoothConnect();
     ~UI_BluetoothConnect() override;

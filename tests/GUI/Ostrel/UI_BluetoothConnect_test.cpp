@@ -1,17 +1,20 @@
 #include "GUI/Components/MBox.h"
 #include "GUI/Frame.h"
 #include "GUI/Ostrel/UI_BluetoothConnect.h"
+#include "GUI/Ostrel/VM_Ambient.h"
+#include "GUI/Ostrel/VM_Manager.h"
+#include "GUI/Ostrel/VM_Workspace.h"
+#include "GUI/Ostrel/WorkerBaseConnectBluetooth.h"
 #include "GUI/Xtra/Theme.h"
 #include "GUI/Xtra/Utility.h"
-#include "LIB/Bluetooth/Client/BTFTPClient.h"
 #include "Platform/Bluetooth/DeviceWatcher.h"
 #include "Platform/Bluetooth/RadioWatcher.h"
-#include "Platform/Bluetooth/ServiceConnector.h"
 #include "Platform/LocalSettings.h"
 #include "Platform/SystemNavigation.h"
 #include "support/BluezMock.h"
 #include "support/FolderBrowsingMode.h"
 #include "support/ObexTestPeer.h"
+#include "support/Panes.h"
 #include "support/QuickShell.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
@@ -23,7 +26,7 @@
 #include <QtTest>
 
 using namespace Corvane::GUI;
-using Corvane::GUI::Ostrel::UI_BluetoothConnect;
+using namespace Corvane::GUI::Ostrel;
 using Platform::Bluetooth::DeviceWatcher;
 using Platform::Bluetooth::RadioWatcher;
 
@@ -69,12 +72,16 @@ class UI_BluetoothConnectTest : public QObject {
     std::unique_ptr<Testing::TempHome> home;
     std::unique_ptr<TestSupport::BluezMock> mock;
     std::unique_ptr<Testing::QuickShell> ui;
+    std::unique_ptr<Testing::RecordingPresenter> dialogs;
     QObject backSubscriber;
-    // What the page handed to the panes, as "<pane Guid> <service identifier>".
+    // The workspace's Bluetooth panes; the page is opened for the last one.
+    QList<VM_Manager *> panes;
+    QUuid paneUid;
+    // The connect operations the panes started, as "<pane Guid> <service identifier>".
     QStringList handed;
-    const QUuid paneUid = QUuid::createUuid();
 
     QString toPane(const QString &id) const { return paneUid.toString() + u' ' + id; }
+    VM_Manager *pane() const { return panes.last(); }
     Frame &frame() { return *ui->shell().RootFrame(); }
     Platform::LocalSettings settings() { return Platform::LocalSettings::root(); }
 
@@ -144,7 +151,22 @@ private Q_SLOTS:
         qunsetenv("OSTREL_OBEX_TCP");
         Frame::Register<Testing::NavPage>();
         Frame::Register<UI_BluetoothConnect>();
-        UI_BluetoothConnect::SetPaneConnector([this](const QUuid &pane, const QString &id) { handed << pane.toString() + u' ' + id; });
+        // Two ambients with a Bluetooth pane each.
+        for (const char *name : {"first", "second"}) {
+            VM_Workspace::Instance()->AddAmbient(E_Manager::fmBluetooth, QString::fromLatin1(name));
+            VM_Manager *bluetooth = VM_Workspace::Instance()->Ambients().last()->Two();
+            panes << bluetooth;
+            connect(bluetooth, &AbsViewModel::PropertyChanged, this, [this, bluetooth](const QString &property) {
+                auto *connecting = qobject_cast<WorkerBaseConnectBluetooth *>(bluetooth->Worker());
+                if (property != QLatin1String("Worker") || !connecting)
+                    return;
+                connect(connecting, &WorkerBaseConnectBluetooth::serviceChanged, this, [this, bluetooth, connecting] {
+                    if (connecting->Service())
+                        handed << bluetooth->UID().toString() + u' ' + connecting->Service()->Identifier().Text();
+                });
+            });
+        }
+        paneUid = pane()->UID();
         // What the program does with a back request: go back when the frame can.
         connect(&Platform::SystemNavigation::GetForCurrentView(), &Platform::SystemNavigation::BackRequested,
                 &backSubscriber, [this](Platform::BackRequestedEventArgs &e) {
@@ -157,18 +179,26 @@ private Q_SLOTS:
     void init() {
         ui = std::make_unique<Testing::QuickShell>(true);
         QVERIFY(ui->isShown());
+        dialogs = std::make_unique<Testing::RecordingPresenter>();
         handed.clear();
         Components::MBox::SESSION().clear();
         settings().Remove(UI_BluetoothConnect::LST_SERVICES);
     }
     void cleanup() {
+        for (VM_Manager *bluetooth : panes) {
+            QVERIFY(TestSupport::waitIdle(bluetooth));
+            if (const auto connection = bluetooth->Connection()) {
+                bluetooth->initConnection(nullptr, nullptr);
+                connection->Dispose();
+            }
+        }
+        dialogs.reset();
         ui.reset();
         QVERIFY2(mock->stopBluez(), qPrintable(mock->lastError()));
         // Look-ups still on their way finish before the next test.
         QTest::qWait(20);
     }
     void cleanupTestCase() {
-        UI_BluetoothConnect::SetPaneConnector({});
         mock.reset();
     }
 
@@ -331,7 +361,7 @@ private Q_SLOTS:
         QTRY_COMPARE(names(page), QStringList{"Tablet X"});
         QCOMPARE(page->Devices()->SelectedIndex(), 0);
         QVERIFY(click(page, "CmdAccept"));
-        QCOMPARE(handed, QStringList{toPane(ftpId("00:11:22:33:44:77"))});
+        QTRY_COMPARE(handed, QStringList{toPane(ftpId("00:11:22:33:44:77"))});
     }
 
     // A device that loses the service while its addition is being looked up is not listed; an
@@ -408,6 +438,8 @@ private Q_SLOTS:
         navigation.setAppViewBackButtonVisibility(Platform::SystemNavigation::Visibility::Collapsed);
         QCOMPARE(frame().BackStackDepth(), 0);
         QTRY_VERIFY(page.isNull());
+        for (VM_Manager *bluetooth : panes)
+            QVERIFY(TestSupport::waitIdle(bluetooth));
         QCOMPARE(handed, connects ? QStringList{toPane("obex-rfcomm://00:1A:7D:DA:71:13/1105")} : QStringList());
         QCOMPARE(settings().valueAs<qint32>(UI_BluetoothConnect::LST_SERVICES), std::optional<qint32>(1));
     }
@@ -458,19 +490,18 @@ private Q_SLOTS:
         QCOMPARE(role(page, 0, "ClassText").toString(), QStringLiteral("Uncategorized"));
         QVERIFY(click(page, "Device0"));
         QVERIFY(click(page, "CmdAccept"));
+        QVERIFY(TestSupport::waitIdle(pane()));
         QCOMPARE(handed, QStringList{toPane(endpoint)});
-
-        auto client = std::make_shared<Corvane::LIB::Bluetooth::Client::BTFTPClient>(
-            Platform::Bluetooth::ServiceConnector::Connect(Platform::Bluetooth::ServiceIdentifier::Parse(endpoint)));
-        client->connect(Platform::CancellationToken());
-        QVERIFY(client->isConnected());
-        QVERIFY(peer.waitForRequests(1));
-        QCOMPARE(peer.request(0).opcode(), quint8(0x80));
+        QVERIFY2(dialogs->requests.isEmpty(), qPrintable(dialogs->Titles().join(", ")));
+        QVERIFY(pane()->IsConnected() && pane()->Connection()->isConnected());
+        QCOMPARE(peer.request(0).opcode(), TestSupport::Obex::Connect);
+        QCOMPARE(peer.request(0).find(TestSupport::Obex::Target)->value(), QByteArray::fromHex(TestSupport::FolderBrowsingMode::TargetHex));
+        QVERIFY(!panes.first()->IsConnected());
     }
 
     // The Phone Book warning: once per run, only while a radio is on.
     void phoneBookWarningOnce() {
-        Testing::RecordingPresenter presenter;
+        Testing::RecordingPresenter &presenter = *dialogs;
         QVERIFY(startWithAdapter());
         UI_BluetoothConnect *page = open();
         QVERIFY(page);
