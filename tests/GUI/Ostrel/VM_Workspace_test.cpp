@@ -227,6 +227,7 @@ private Q_SLOTS:
         settle(ws);
         QVERIFY(!ws.DelAmbient(0));
         ws.AddAmbient(E_Manager::fmBluetooth, std::nullopt);
+        settle(ws);
         QVERIFY(!ws.DelAmbient(2));
         QVERIFY(!ws.DelAmbient(-1));
         VM_Ambient *busy = ws.ambientAt(1);
