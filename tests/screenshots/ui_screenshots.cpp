@@ -123,9 +123,9 @@ int main(int argc, char **argv) {
     shot("main");
 
     if (QQuickItem *pivot = named(page, "SingleView"); pivot && pivot->isVisible()) {
-        pivot->setProperty("currentIndex", 1);
+        pivot->setProperty("selectedIndex", 1);
         shot("main-second-pane");
-        pivot->setProperty("currentIndex", 0);
+        pivot->setProperty("selectedIndex", 0);
     }
 
     if (QQuickItem *hamburger = named(page, "BtnHamburger")) {

@@ -1,6 +1,9 @@
 #include "GUI/Ostrel/UI_MainPage.h"
 
 #include "GUI/Components/MBox.h"
+#include "GUI/Controls/DragEventArgs.h"
+#include "GUI/Controls/MainPivot.h"
+#include "GUI/Controls/MenuBarControl.h"
 #include "GUI/FileListingModel.h"
 #include "GUI/Frame.h"
 #include "GUI/MenuCommand.h"
@@ -41,20 +44,10 @@ QString virtualKey(const char16_t *key) { return QString(LIB::Extension::StringE
 
 Platform::LocalSettings values() { return Platform::LocalSettings::root(); }
 
-// The markup's drag event: a drag of this program's carries the current payload's key.
-bool carriesPayload(QObject *drag) {
+// A drag of this program's carries the current payload's key.
+bool carriesPayload(const Controls::DragEventArgs *e) {
     const std::optional<QString> guid = DragDrop::guid();
-    if (!drag || !guid || drag->metaObject()->indexOfMethod("getDataAsString(QString)") < 0)
-        return false;
-    QString key;
-    QMetaObject::invokeMethod(drag, "getDataAsString", Q_RETURN_ARG(QString, key),
-                              Q_ARG(QString, UI_MainPage::DRAG_MIME_TYPE));
-    return key == *guid;
-}
-
-void setAccepted(QObject *event, bool accepted) {
-    if (event)
-        event->setProperty("accepted", accepted);
+    return e && guid && !e->Key().isEmpty() && e->Key() == *guid;
 }
 
 } // namespace
@@ -79,6 +72,10 @@ UI_MainPage::UI_MainPage() {
         if (index == Settings::PANE_LENGTH || index == Settings::BTN_MULTISELECT)
             Q_EMIT layoutSettingsChanged();
     });
+    // After the change is complete: a selection change may come from inside the pivot's model change.
+    if (Controls::MainPivot *pivot = SingleView())
+        connect(pivot, &Controls::MainPivot::selectionChanged, this, &UI_MainPage::SingleView_SelectionChanged,
+                Qt::QueuedConnection);
     updateVisualState();
 }
 
@@ -107,8 +104,8 @@ void UI_MainPage::saveUISettings() {
         store.insert(hamburger->objectName(), hamburger->property("checked").toBool());
     if (QObject *list = FindName(LST_AMBIENT))
         store.insert(list->objectName(), qint32(list->property("currentIndex").toInt()));
-    if (QObject *pivot = FindName(SINGLE_VIEW))
-        store.insert(pivot->objectName(), qint32(pivot->property("currentIndex").toInt()));
+    if (Controls::MainPivot *pivot = SingleView())
+        store.insert(pivot->objectName(), qint32(pivot->SelectedIndex()));
 }
 
 void UI_MainPage::loadUISettings() {
@@ -232,19 +229,17 @@ void UI_MainPage::SingleView_SelectionChanged() {
     if (selected_manager == -1)
         return;
     const int index = std::exchange(selected_manager, -1);
-    QObject *pivot = FindName(SINGLE_VIEW);
+    Controls::MainPivot *pivot = SingleView();
     // Only an index the pivot has: a stored value may come from an older layout or a damaged store.
-    if (pivot && index >= 0 && index < pivot->property("count").toInt())
-        pivot->setProperty("currentIndex", index);
+    if (pivot && index >= 0 && index < pivot->Count())
+        pivot->setSelectedIndex(index);
 }
 
+Controls::MainPivot *UI_MainPage::SingleView() const { return FindName<Controls::MainPivot>(SINGLE_VIEW); }
+
 VM_Manager *UI_MainPage::SingleViewPane() const {
-    QObject *pivot = FindName(SINGLE_VIEW);
-    if (!pivot || !m_ambient)
-        return nullptr;
-    const QList<VM_Manager *> panes = m_ambient->Managers();
-    const int index = pivot->property("currentIndex").toInt();
-    return index >= 0 && index < panes.size() ? panes.at(index) : nullptr;
+    Controls::MainPivot *pivot = SingleView();
+    return pivot ? qobject_cast<VM_Manager *>(pivot->SelectedItem()) : nullptr;
 }
 
 void UI_MainPage::BtnConnect_Click(QObject *sender) {
@@ -308,7 +303,7 @@ QCoro::Task<> UI_MainPage::OnBackRequested(QObject *, Platform::BackRequestedEve
         e->Handled = true;
         co_return;
     }
-    auto *pivot = FindName<QQuickItem>(SINGLE_VIEW);
+    Controls::MainPivot *pivot = SingleView();
     if (pivot && pivot->isVisible()) {
         VM_Manager *pane = SingleViewPane();
         if (pane && !pane->IsWorking() &&
@@ -388,7 +383,6 @@ void UI_MainPage::FileView_DragItemsCompleted(QObject *sender) {
     if (!pane)
         return;
     DragDrop::clear();
-    setCaption(QString());
     pane->setActionBar(pane->Selected()->Count() >= 1);
     pane->processActionBarForFileItems(&pane->Selected()->items());
 }
@@ -396,55 +390,48 @@ void UI_MainPage::FileView_DragItemsCompleted(QObject *sender) {
 // ---- the action bar as drop target ----
 
 MenuCommandDrop *UI_MainPage::dropCommand(QObject *button) {
-    if (!button || !button->property("enabled").toBool())
+    auto *bar = qobject_cast<Controls::MenuBarControl *>(button);
+    if (!bar || !bar->isEnabled())
         return nullptr;
-    auto *command = qobject_cast<MenuCommandDrop *>(button->property("menuCommand").value<QObject *>());
+    auto *command = qobject_cast<MenuCommandDrop *>(bar->MenuCommand());
     return command && command->MenuEnabled() ? command : nullptr;
 }
 
-void UI_MainPage::setBrush(QObject *button, const QColor &brush) { button->setProperty("dragBrush", brush); }
-
-void UI_MainPage::setCaption(const QString &caption) {
-    if (m_caption == caption)
+void UI_MainPage::ActionBarButton_DragEnter(QObject *sender, QObject *args) {
+    auto *e = qobject_cast<Controls::DragEventArgs *>(args);
+    MenuCommandDrop *command = dropCommand(sender);
+    if (!e || !command)
         return;
-    m_caption = caption;
-    Q_EMIT dragCaptionChanged();
-}
-
-bool UI_MainPage::ActionBarButton_DragEnter(QObject *button, QObject *sender, QObject *drag) {
-    MenuCommandDrop *command = dropCommand(button);
-    auto *pane = qobject_cast<VM_Manager *>(sender);
+    auto *button = static_cast<Controls::MenuBarControl *>(sender);
+    auto *pane = qobject_cast<VM_Manager *>(button->DataContext());
     const DragDropPtr pack = DragDrop::pack();
     // Only items dragged out of this pane's own view.
-    if (!command || !pane || !pack || pack->Manager() != pane || !carriesPayload(drag)) {
-        setAccepted(drag, false);
-        return false;
-    }
-    setBrush(button, OK_DRAGENTER_BRUSH);
-    if (drag)
-        drag->setProperty("action", QVariant::fromValue(Qt::DropAction(command->DropMode())));
-    setAccepted(drag, true);
-    setCaption(command->DropLabel());
-    return true;
+    if (!pane || !pack || pack->Manager() != pane || !carriesPayload(e))
+        return;
+    e->setHandled(true);
+    button->setBackground(OK_DRAGENTER_BRUSH);
+    e->setAcceptedOperation(command->DropMode());
+    e->setCaption(command->DropLabel());
 }
 
-bool UI_MainPage::ActionBarButton_DragLeave(QObject *button) {
-    if (!dropCommand(button))
-        return false;
-    setBrush(button, NO_DRAGENTER_BRUSH);
-    setCaption(QString());
-    return true;
+void UI_MainPage::ActionBarButton_DragLeave(QObject *sender, QObject *args) {
+    if (!dropCommand(sender))
+        return;
+    static_cast<Controls::MenuBarControl *>(sender)->setBackground(NO_DRAGENTER_BRUSH);
+    if (auto *e = qobject_cast<Controls::DragEventArgs *>(args))
+        e->setHandled(true);
 }
 
-bool UI_MainPage::ActionBarButton_Drop(QObject *button, QObject *drag) {
-    MenuCommandDrop *command = dropCommand(button);
+void UI_MainPage::ActionBarButton_Drop(QObject *sender, QObject *args) {
+    auto *e = qobject_cast<Controls::DragEventArgs *>(args);
+    MenuCommandDrop *command = dropCommand(sender);
     const DragDropPtr pack = DragDrop::pack();
-    if (!command || !pack || !carriesPayload(drag))
-        return false;
-    setAccepted(drag, true);
-    ActionBarButton_DragLeave(button);
-    command->Execute(QVariantList{button->property("commandParameter"), QVariant::fromValue(pack)});
-    return true;
+    if (!e || !command || !pack || !carriesPayload(e))
+        return;
+    e->setHandled(true);
+    ActionBarButton_DragLeave(sender, args);
+    const QVariant parameter = static_cast<Controls::MenuBarControl *>(sender)->CommandParameter();
+    command->Execute(QVariantList{parameter, QVariant::fromValue(pack)});
 }
 
 // ---- the view-settings flyout ----

@@ -16,7 +16,10 @@ struct BackRequestedEventArgs;
 
 namespace Corvane::GUI {
 class MenuCommandDrop;
+namespace Controls {
+class MainPivot;
 }
+} // namespace Corvane::GUI
 
 namespace Corvane::GUI::Ostrel {
 
@@ -40,8 +43,6 @@ class UI_MainPage : public Page {
     Q_PROPERTY(Corvane::GUI::Ostrel::VM_Workspace *Workspace READ Workspace CONSTANT)
     Q_PROPERTY(Corvane::GUI::Ostrel::VM_Ambient *SelectedAmbient READ SelectedAmbient NOTIFY selectedAmbientChanged)
     Q_PROPERTY(QString VisualState READ VisualState NOTIFY visualStateChanged)
-    Q_PROPERTY(QString DragCaption READ DragCaption NOTIFY dragCaptionChanged)
-    Q_PROPERTY(QColor NoDragEnterBrush READ NoDragEnterBrush CONSTANT)
     // The layout's settings: the width of the open hamburger pane, and whether the panes show a
     // button for multiple selection.
     Q_PROPERTY(double PaneLength READ PaneLength NOTIFY layoutSettingsChanged)
@@ -58,9 +59,6 @@ public:
     static inline const QString SINGLE_VIEW = QStringLiteral("SingleView");
     static inline const QString DOUBLE_MANAGER = QStringLiteral("DoubleManager");
     static inline const QString SINGLE_MANAGER = QStringLiteral("SingleManager");
-    // What a drag out of a file view carries: the payload's key, under a type of this program's own,
-    // so that no other program takes it for text.
-    static inline const QString DRAG_MIME_TYPE = QStringLiteral("application/x-ostrel-drag");
 
     UI_MainPage();
     ~UI_MainPage() override;
@@ -68,8 +66,6 @@ public:
     VM_Workspace *Workspace() const;
     VM_Ambient *SelectedAmbient() const { return m_ambient; }
     QString VisualState() const { return m_state; }
-    QString DragCaption() const { return m_caption; }
-    QColor NoDragEnterBrush() const { return NO_DRAGENTER_BRUSH; }
     double PaneLength() const;
     bool MultiSelectButton() const;
 
@@ -99,14 +95,15 @@ public:
     // True when it changed the selection mode (the event is then handled).
     Q_INVOKABLE bool FileView_RightTapped(QObject *pane);
     // The drag of row starts: the selected items when row is one of them, else that item alone. Gives
-    // the payload's key for the drag's data; empty when nothing is dragged.
+    // the payload's key, which the drag carries under the program's private format; empty when nothing
+    // is dragged.
     Q_INVOKABLE QString FileView_DragItemsStarting(QObject *pane, int row);
     Q_INVOKABLE void FileView_DragItemsCompleted(QObject *pane);
-    // button: an action-bar button (its menuCommand, commandParameter, enabled and its dragBrush);
-    // pane: its pane; drag: the markup's drag event, accepted with the command's drop mode.
-    Q_INVOKABLE bool ActionBarButton_DragEnter(QObject *button, QObject *pane, QObject *drag);
-    Q_INVOKABLE bool ActionBarButton_DragLeave(QObject *button);
-    Q_INVOKABLE bool ActionBarButton_Drop(QObject *button, QObject *drag);
+    // sender: an action-bar button (a MenuBarButton whose data context is its pane); e: the drag's
+    // arguments, accepted with the command's drop mode and caption.
+    Q_INVOKABLE void ActionBarButton_DragEnter(QObject *sender, QObject *e);
+    Q_INVOKABLE void ActionBarButton_DragLeave(QObject *sender, QObject *e);
+    Q_INVOKABLE void ActionBarButton_Drop(QObject *sender, QObject *e);
     Q_INVOKABLE void BtnViewSettings_Click();
     // viewSettings: the flyout's pane's view settings; tag: the radio button's tag.
     Q_INVOKABLE void ViewSettingsRadioButton_Checked(QObject *viewSettings, const QVariant &tag);
@@ -114,13 +111,13 @@ public:
     // tag: whether the settings belong to the current folder (the toggle's state at closing).
     Q_INVOKABLE void ViewSettingsFlyout_Closed(QObject *viewSettings, const QVariant &tag);
 
-    // The pane the pivot shows; null when none.
+    // The pivot (null without markup) and the pane it shows (null when none).
+    Controls::MainPivot *SingleView() const;
     VM_Manager *SingleViewPane() const;
 
 Q_SIGNALS:
     void selectedAmbientChanged();
     void visualStateChanged();
-    void dragCaptionChanged();
     void layoutSettingsChanged();
 
 protected:
@@ -135,16 +132,13 @@ private:
     void closeApplication();
     void GoToState(const QString &state);
     void updateVisualState();
-    void setCaption(const QString &caption);
     // The eligible drop command of an action-bar button; null when it takes no drop now.
     static MenuCommandDrop *dropCommand(QObject *button);
-    static void setBrush(QObject *button, const QColor &brush);
 
     int selected_ambient = -1;
     int selected_manager = -1;
     QPointer<VM_Ambient> m_ambient;
     QString m_state;
-    QString m_caption;
     bool m_backSubscribed = false;
     // The close question is waiting for its answer: another back request asks nothing new.
     bool m_asking = false;

@@ -2,6 +2,9 @@
 // first use, one pane or two, the phone's back key, deleting ambients, the connect button, the
 // selection switches, the drops on the action bar and the view settings.
 #include "GUI/Components/MBox.h"
+#include "GUI/Controls/DragEventArgs.h"
+#include "GUI/Controls/MainPivot.h"
+#include "GUI/Controls/MenuBarControl.h"
 #include "GUI/Frame.h"
 #include "GUI/MenuCommand.h"
 #include "GUI/Ostrel/DragDrop.h"
@@ -175,12 +178,12 @@ private Q_SLOTS:
         QTRY_COMPARE(named("LstAmbient")->property("currentIndex").toInt(), ambient);
         QCOMPARE(page()->SelectedAmbient(), workspace()->ambientAt(ambient));
         QVERIFY(workspace()->ambientAt(ambient)->IsSelected());
-        QTRY_COMPARE(named("SingleView")->property("currentIndex").toInt(), pane);
+        QTRY_COMPARE(named("SingleView")->property("selectedIndex").toInt(), pane);
         QCOMPARE(named("BtnHamburger")->property("checked").toBool(), open);
         // Later changes are the user's.
-        named("SingleView")->setProperty("currentIndex", 0);
+        named("SingleView")->setProperty("selectedIndex", 0);
         QTest::qWait(20);
-        QCOMPARE(named("SingleView")->property("currentIndex").toInt(), 0);
+        QCOMPARE(named("SingleView")->property("selectedIndex").toInt(), 0);
     }
 
     // Leaving the page for another one writes the state, of the kinds it is read back with.
@@ -189,7 +192,7 @@ private Q_SLOTS:
         named("LstAmbient")->setProperty("currentIndex", 1);
         QTRY_COMPARE(page()->SelectedAmbient(), workspace()->ambientAt(1));
         QVERIFY(!workspace()->ambientAt(0)->IsSelected());
-        named("SingleView")->setProperty("currentIndex", 1);
+        named("SingleView")->setProperty("selectedIndex", 1);
         named("BtnHamburger")->setProperty("checked", true);
         QVERIFY(frame().Navigate<Testing::HostPage>());
         QCOMPARE(values().valueAs<qint32>(UI_MainPage::LST_AMBIENT), std::optional<qint32>(1));
@@ -292,7 +295,7 @@ private Q_SLOTS:
         if (situation != QLatin1String("root") && situation != QLatin1String("bluetooth"))
             QVERIFY(enterFolder(pane));
         if (situation == QLatin1String("bluetooth"))
-            named("SingleView")->setProperty("currentIndex", 1);
+            named("SingleView")->setProperty("selectedIndex", 1);
         if (situation == QLatin1String("busy")) {
             dialogs.Script(Answer::LeaveOpen());
             pane->CommandCreate()->Execute();
@@ -441,48 +444,69 @@ private Q_SLOTS:
 
     // Items dragged out of a pane's view are taken by that pane's own action bar only.
     void actionBarDrops() {
-        QVERIFY(show(false, {1280, 800}));
-        VM_Manager *a = localPane();
+        QVERIFY(show(false, {1280, 800}, 2));
+        named("LstAmbient")->setProperty("currentIndex", 1); // two local panes
+        QTRY_COMPARE(page()->SelectedAmbient(), workspace()->ambientAt(1));
+        VM_Manager *a = workspace()->ambientAt(1)->One();
+        VM_Manager *b = workspace()->ambientAt(1)->Two();
+        QVERIFY(TestSupport::waitIdle(a) && TestSupport::waitIdle(b));
         QVERIFY(enterFolder(a));
-        VM_Manager *b = workspace()->ambientAt(0)->Two();
+        QVERIFY(enterFolder(b));
+        b->ListingModel()->setSelected(0, true); // b shows its action bar too
         const QString key = page()->FileView_DragItemsStarting(a, 1);
         QVERIFY(!key.isEmpty());
         QVERIFY(a->ActionBar());
         QCOMPARE(DragDrop::pack()->Listing()->size(), 1);
         QVERIFY(a->CommandDelete()->MenuEnabled());
 
-        QTRY_COMPARE(shown("ActionDelete").size(), 1);
-        QQuickItem *button = shown("ActionDelete").first();
-        QTest::qWait(50); // the bar lays its new buttons out
-        QCOMPARE(button->property("pane").value<QObject *>(), a);
-
+        QTRY_COMPARE(shown("ActionDelete").size(), 2);
+        QTest::qWait(50); // the bars lay their new buttons out
+        const auto buttonOf = [&](VM_Manager *pane) {
+            for (QQuickItem *item : shown("ActionDelete"))
+                if (auto *button = qobject_cast<Controls::MenuBarControl *>(item); button && button->DataContext() == pane)
+                    return button;
+            return static_cast<Controls::MenuBarControl *>(nullptr);
+        };
         QMimeData data;
-        data.setData(UI_MainPage::DRAG_MIME_TYPE, key.toUtf8());
-        const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, {});
+        data.setData(Controls::DragEventArgs::PRIVATE_FORMAT, key.toUtf8());
+        const auto centre = [](QQuickItem *item) {
+            return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        };
+        const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+
+        // Over the other pane's delete button: refused.
+        Controls::MenuBarControl *other = buttonOf(b);
+        QVERIFY(other);
+        QDragEnterEvent refused(centre(other), all, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(ui->window(), &refused);
+        QVERIFY(!refused.isAccepted());
+        QCOMPARE(other->Background(), UI_MainPage::NO_DRAGENTER_BRUSH);
+        QDragLeaveEvent away;
+        QCoreApplication::sendEvent(ui->window(), &away);
+
+        // Over its own: accepted with the delete command's operation and caption, green.
+        Controls::MenuBarControl *own = buttonOf(a);
+        QVERIFY(own);
+        const QPoint at = centre(own);
+        QDragEnterEvent enter(at, all, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(ui->window(), &enter);
         QVERIFY(enter.isAccepted());
-        QDragMoveEvent move(at + QPoint(1, 0), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, {});
+        QDragMoveEvent move(at + QPoint(1, 0), all, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(ui->window(), &move);
         QVERIFY(move.isAccepted());
         QCOMPARE(move.dropAction(), Qt::LinkAction);
-        QCOMPARE(page()->DragCaption(), a->CommandDelete()->DropLabel());
-        QCOMPARE(button->property("dragBrush").value<QColor>(), UI_MainPage::OK_DRAGENTER_BRUSH);
+        QCOMPARE(own->DragCaption(), a->CommandDelete()->DropLabel());
+        QCOMPARE(own->Background(), UI_MainPage::OK_DRAGENTER_BRUSH);
 
-        // The same over the other pane's button: refused.
-        QVERIFY(!page()->ActionBarButton_DragEnter(button, b, nullptr));
-        // A drag that carries another key is not this drag.
-        QObject stranger;
-        QVERIFY(!page()->ActionBarButton_Drop(button, &stranger));
-
+        // Dropping runs the delete command on the dragged items: it asks first.
         Testing::RecordingPresenter dialogs;
         dialogs.Script(Answer::Choose(Components::MBox::ID_NO));
         QDropEvent drop(at, Qt::LinkAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(ui->window(), &drop);
         QVERIFY(drop.isAccepted());
-        QTRY_COMPARE(dialogs.requests.size(), 1); // the delete command asks first
-        QCOMPARE(button->property("dragBrush").value<QColor>(), UI_MainPage::NO_DRAGENTER_BRUSH);
-        QVERIFY(page()->DragCaption().isEmpty());
+        QTRY_COMPARE(dialogs.requests.size(), 1);
+        QCOMPARE(own->Background(), UI_MainPage::NO_DRAGENTER_BRUSH);
+        QVERIFY(own->DragCaption().isEmpty());
         QVERIFY(TestSupport::waitIdle(a));
 
         page()->FileView_DragItemsCompleted(a);

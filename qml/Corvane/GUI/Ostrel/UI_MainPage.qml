@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Universal
 import QtQuick.Layouts
 import Corvane.GUI.Converters
+import Corvane.GUI.Controls
 
 // The page the user works on: a bar with the hamburger button and the pane headers, the hamburger
 // pane with the ambients and the four pane buttons, and the selected ambient's panes, one at a time
@@ -99,54 +100,48 @@ Item {
                 ToolTip.delay: 600
             }
 
-            // In the single-pane state the bar holds the pivot's headers.
+            // In the single-pane state the bar holds the pivot's headers; a drag over one switches pane.
             TabBar {
                 id: pivotHeader
                 visible: root.single
-                currentIndex: singleView.currentIndex
+                currentIndex: singleView.selectedIndex
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 background: null
                 Repeater {
                     model: root.panes
                     TabButton {
+                        id: tab
                         required property var modelData
                         required property int index
-                        readonly property bool current: index === singleView.currentIndex
+                        readonly property bool current: index === singleView.selectedIndex
                         implicitHeight: Theme.touchTarget
-                        Accessible.name: root.paneTitle(modelData)
-                        onClicked: singleView.currentIndex = index
+                        leftPadding: Theme.spacing
+                        rightPadding: 4
+                        Accessible.name: headerText.text
+                        onClicked: singleView.selectedIndex = index
+                        background: null
                         contentItem: Item {
                             implicitHeight: Theme.touchTarget
-                            opacity: parent.current ? 1.0 : 0.7
-                            Row {
-                                anchors.centerIn: parent
-                                spacing: 6
-                                Label {
-                                    text: root.paneGlyph(parent.parent.parent.modelData)
-                                    font.family: Theme.iconFont
-                                    font.pixelSize: 20
-                                    color: "white"
-                                    anchors.verticalCenter: parent.verticalCenter
-                                }
-                                Label {
-                                    text: root.paneTitle(parent.parent.parent.modelData)
-                                    color: "white"
-                                    font.pixelSize: 15
-                                    font.bold: parent.parent.parent.current
-                                    anchors.verticalCenter: parent.verticalCenter
-                                }
-                                BusyIndicator {
-                                    readonly property QtObject pane: parent.parent.parent.modelData
-                                    visible: pane !== null && pane.IsWorking
-                                    running: visible
-                                    width: 18
-                                    height: 18
-                                    anchors.verticalCenter: parent.verticalCenter
-                                }
+                            opacity: tab.current ? 1.0 : 0.7
+                            PaneIconText {
+                                id: headerText
+                                anchors.fill: parent
+                                dataContext: tab.modelData
+                                glyph: singleView.HeaderGlyph(tab.modelData)
+                                text: singleView.HeaderText(tab.modelData, tab.modelData ? tab.modelData.CurrentItem : null)
+                                Universal.foreground: "white"
+                            }
+                            BusyIndicator {
+                                visible: tab.modelData !== null && tab.modelData.IsWorking
+                                running: visible
+                                width: 18
+                                height: 18
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
                             }
                             Rectangle {
-                                visible: parent.parent.current
+                                visible: tab.current
                                 anchors.left: parent.left
                                 anchors.right: parent.right
                                 anchors.bottom: parent.bottom
@@ -156,7 +151,10 @@ Item {
                                 color: "white"
                             }
                         }
-                        background: null
+                        DropArea {
+                            anchors.fill: parent
+                            onEntered: drag => singleView.Grid_DragEnter(drag, tab)
+                        }
                     }
                 }
             }
@@ -229,12 +227,24 @@ Item {
                         if (root.overlayPane)
                             hamburger.checked = false
                     }
-                    contentItem: PaneIconText {
-                        glyph: ambientItem.model.ambient && ambientItem.model.ambient.Two.Type === 1 ? root.glyphBluetooth : root.glyphFolder
-                        text: ambientItem.model.text
-                        busy: ambientItem.model.ambient ? ambientItem.model.ambient.IsAnyWorking : false
-                        color: ambientItem.highlighted ? Universal.accent : Universal.foreground
-                        showText: !hamburgerPane.compact
+                    contentItem: Item {
+                        implicitHeight: Theme.touchTarget
+                        PaneIconText {
+                            anchors.fill: parent
+                            anchors.leftMargin: (Theme.touchTarget - Theme.iconSize) / 2
+                            glyph: ambientItem.model.ambient && ambientItem.model.ambient.Two.Type === 1 ? root.glyphBluetooth : root.glyphFolder
+                            text: ambientItem.model.text
+                            Universal.foreground: ambientItem.highlighted ? Universal.accent : undefined
+                        }
+                        BusyIndicator {
+                            visible: !hamburgerPane.compact && ambientItem.model.ambient !== null && ambientItem.model.ambient.IsAnyWorking
+                            running: visible
+                            width: 20
+                            height: 20
+                            anchors.right: parent.right
+                            anchors.rightMargin: Theme.spacing
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
                     }
                 }
             }
@@ -249,14 +259,16 @@ Item {
                 objectName: "BtnAmbientAdd"
                 glyph: root.glyphAdd
                 text: Strings.get("Main_BtnAmbientAdd/Text")
-                showText: !hamburgerPane.compact
+                glyphWidth: Theme.iconSize
+                Layout.fillWidth: true
                 onClicked: root.page.BtnAmbientAdd_Click()
             }
             PaneButton {
                 objectName: "BtnAmbientDel"
                 glyph: root.glyphDelete
                 text: Strings.get("Main_BtnAmbientDel/Text")
-                showText: !hamburgerPane.compact
+                glyphWidth: Theme.iconSize
+                Layout.fillWidth: true
                 enabled: root.page.Workspace.Count > 1 && root.ambient !== null && !root.ambient.IsAnyWorking
                 onClicked: root.page.BtnAmbientDel_Click()
             }
@@ -264,14 +276,16 @@ Item {
                 objectName: "BtnSettings"
                 glyph: root.glyphSettings
                 text: Strings.get("Main_BtnSettings/Text")
-                showText: !hamburgerPane.compact
+                glyphWidth: Theme.iconSize
+                Layout.fillWidth: true
                 onClicked: root.page.BtnAmbientSettings_Click()
             }
             PaneButton {
                 objectName: "BtnTutorial"
                 glyph: root.glyphHelp
                 text: Strings.get("Main_BtnTutorial/Text")
-                showText: !hamburgerPane.compact
+                glyphWidth: Theme.iconSize
+                Layout.fillWidth: true
                 onClicked: root.page.BtnAmbientTutorial_Click()
             }
         }
@@ -286,18 +300,15 @@ Item {
         anchors.left: parent.left
         anchors.leftMargin: root.overlayPane ? 0 : hamburgerPane.width
 
-        SwipeView {
+        MainPivot {
             id: singleView
             objectName: "SingleView"
             anchors.fill: parent
             visible: root.single
-            clip: true
-            interactive: Theme.mobile
+            headerVisibility: false
+            model: root.panes
             Accessible.name: Strings.get("Main_SingleView/Name")
-            // Once the pivot has all its panes: they come one by one.
-            onCurrentIndexChanged: Qt.callLater(root.page.SingleView_SelectionChanged)
-            Repeater {
-                model: root.panes
+            delegate: Component {
                 PaneView {
                     required property var modelData
                     pane: modelData
@@ -333,20 +344,6 @@ Item {
                 }
             }
         }
-    }
-
-    // What a drop on an action-bar button would do.
-    Label {
-        objectName: "DragCaption"
-        visible: root.page.DragCaption.length > 0
-        text: root.page.DragCaption
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 2 * Theme.touchTarget
-        padding: Theme.spacing
-        color: "white"
-        background: Rectangle { color: "#cc000000"; radius: 4 }
-        z: 5
     }
 
     // ---- the view settings of one pane ----
@@ -443,136 +440,6 @@ Item {
 
     // ---- the pieces ----
 
-    // A glyph beside a text; the hamburger pane's entries and the pivot's headers.
-    component PaneIconText: Item {
-        id: iconText
-        property string glyph
-        property string text
-        property bool busy: false
-        property bool showText: true
-        property bool underline: false
-        property color color: Universal.foreground
-        implicitWidth: row.implicitWidth
-        implicitHeight: Theme.touchTarget
-        RowLayout {
-            id: row
-            anchors.fill: parent
-            spacing: 0
-            Label {
-                text: iconText.glyph
-                font.family: Theme.iconFont
-                font.pixelSize: Theme.iconSize
-                color: iconText.color
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                Layout.preferredWidth: Theme.touchTarget
-                Layout.fillHeight: true
-            }
-            Label {
-                visible: iconText.showText
-                text: iconText.text
-                color: iconText.color
-                elide: Text.ElideRight
-                verticalAlignment: Text.AlignVCenter
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.rightMargin: Theme.spacing
-            }
-            BusyIndicator {
-                visible: iconText.busy && iconText.showText
-                running: visible
-                Layout.preferredWidth: 20
-                Layout.preferredHeight: 20
-                Layout.rightMargin: Theme.spacing
-            }
-        }
-        Rectangle {
-            visible: iconText.underline
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 3
-            color: iconText.color
-        }
-    }
-
-    // A button of the hamburger pane.
-    component PaneButton: ItemDelegate {
-        id: paneButton
-        property string glyph
-        property bool showText: true
-        Layout.fillWidth: true
-        implicitHeight: Theme.touchTarget
-        padding: 0
-        Accessible.name: text
-        ToolTip.text: text
-        ToolTip.visible: hovered && !showText
-        ToolTip.delay: 600
-        contentItem: PaneIconText {
-            glyph: paneButton.glyph
-            text: paneButton.text
-            showText: paneButton.showText
-            color: Universal.foreground
-            opacity: paneButton.enabled ? 1.0 : 0.4
-        }
-    }
-
-    // A button of a pane's command bar, bound to one of the pane's commands; the action bar's also
-    // take drops of items dragged out of the same pane.
-    component MenuBarButton: ToolButton {
-        id: barButton
-        property QtObject menuCommand
-        property var commandParameter: null
-        property QtObject pane
-        property bool dropTarget: false
-        property color dragBrush: root.page.NoDragEnterBrush
-        property bool showLabel: root.roomy
-        visible: menuCommand !== null
-        enabled: menuCommand !== null && menuCommand.MenuEnabled
-        implicitHeight: Theme.touchTarget + (showLabel ? 12 : 0)
-        implicitWidth: Math.max(Theme.touchTarget, showLabel ? 64 : 0)
-        Layout.fillWidth: showLabel
-        padding: 0
-        Accessible.name: menuCommand ? menuCommand.MenuLabel : ""
-        ToolTip.text: Accessible.name
-        ToolTip.visible: hovered && !Theme.mobile
-        ToolTip.delay: 600
-        onClicked: menuCommand.Execute(commandParameter)
-        background: Rectangle {
-            color: barButton.dragBrush.a > 0 ? barButton.dragBrush
-                                             : (barButton.down ? "#20000000" : (barButton.hovered ? "#10000000" : "transparent"))
-        }
-        contentItem: ColumnLayout {
-            spacing: 0
-            opacity: barButton.enabled ? 1.0 : 0.35
-            Label {
-                text: barButton.menuCommand ? root.iconText(barButton.menuCommand.MenuIcon) : ""
-                font.family: Theme.iconFont
-                font.pixelSize: Theme.iconSize
-                horizontalAlignment: Text.AlignHCenter
-                Layout.fillWidth: true
-            }
-            Label {
-                visible: barButton.showLabel
-                text: barButton.Accessible.name
-                font.pixelSize: 11
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignHCenter
-                Layout.fillWidth: true
-            }
-        }
-        DropArea {
-            anchors.fill: parent
-            enabled: barButton.dropTarget
-            keys: ["application/x-ostrel-drag"]
-            onEntered: (drag) => root.page.ActionBarButton_DragEnter(barButton, barButton.pane, drag)
-            // Every move states the operation again, as the drag's target must.
-            onPositionChanged: (drag) => root.page.ActionBarButton_DragEnter(barButton, barButton.pane, drag)
-            onExited: root.page.ActionBarButton_DragLeave(barButton)
-            onDropped: (drop) => root.page.ActionBarButton_Drop(barButton, drop)
-        }
-    }
-
     // One pane: its breadcrumb with the connect and view-settings buttons, its items, its running
     // operation and its command bar.
     component PaneView: Rectangle {
@@ -594,52 +461,12 @@ Item {
                 RowLayout {
                     anchors.fill: parent
                     spacing: 0
-                    ListView {
-                        id: breadcrumb
+                    BreadcrumbListView {
                         objectName: "Breadcrumb"
-                        orientation: ListView.Horizontal
-                        clip: true
-                        model: paneView.pane ? paneView.pane.BreadcrumbModel : null
+                        dataContext: paneView.pane
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Accessible.name: Strings.get("Main_Breadcrumb/Name")
-                        onCountChanged: Qt.callLater(() => breadcrumb.positionViewAtEnd())
-                        delegate: ItemDelegate {
-                            id: crumb
-                            required property int index
-                            required property var model
-                            implicitHeight: Theme.touchTarget
-                            padding: 0
-                            leftPadding: index === 0 ? 0 : 2
-                            rightPadding: Theme.spacing
-                            Accessible.name: model.text
-                            onClicked: paneView.pane.OnBreadcrumbClicked(crumb, model.item)
-                            contentItem: RowLayout {
-                                spacing: 0
-                                Label {
-                                    visible: crumb.index > 0
-                                    text: root.glyphChevron
-                                    font.family: Theme.iconFont
-                                    font.pixelSize: 18
-                                    color: "#808080"
-                                }
-                                Label {
-                                    visible: crumb.index === 0
-                                    text: root.paneGlyph(paneView.pane)
-                                    font.family: Theme.iconFont
-                                    font.pixelSize: 20
-                                    horizontalAlignment: Text.AlignHCenter
-                                    Layout.preferredWidth: Theme.touchTarget - 8
-                                }
-                                Label {
-                                    visible: crumb.index > 0
-                                    text: crumb.model.text
-                                    font.bold: crumb.index === breadcrumb.count - 1
-                                    elide: Text.ElideRight
-                                    Layout.maximumWidth: 200
-                                }
-                            }
-                        }
                     }
                     ToolButton {
                         objectName: "BtnConnect"
@@ -764,45 +591,11 @@ Item {
             }
 
             // The running operation.
-            Rectangle {
+            ProgressView {
+                objectName: "Progress"
                 visible: paneView.pane !== null && paneView.pane.Worker !== null
-                color: "#eef3fb"
+                dataContext: paneView.pane ? paneView.pane.Worker : null
                 Layout.fillWidth: true
-                Layout.preferredHeight: progressColumn.implicitHeight + 2 * Theme.spacing
-                ColumnLayout {
-                    id: progressColumn
-                    readonly property QtObject worker: paneView.pane ? paneView.pane.Worker : null
-                    anchors.fill: parent
-                    anchors.margins: Theme.spacing
-                    spacing: 4
-                    RowLayout {
-                        Layout.fillWidth: true
-                        Label {
-                            text: progressColumn.worker ? progressColumn.worker.WorkerTitle : ""
-                            elide: Text.ElideRight
-                            font.bold: true
-                            Layout.fillWidth: true
-                        }
-                        ToolButton {
-                            objectName: "BtnCancel"
-                            visible: progressColumn.worker !== null && progressColumn.worker.CommandCancel !== null
-                            enabled: visible && progressColumn.worker.CommandCancel.MenuEnabled
-                            implicitWidth: Theme.touchTarget
-                            implicitHeight: Theme.touchTarget
-                            font.family: Theme.iconFont
-                            font.pixelSize: Theme.iconSize
-                            text: "\ue5cd"
-                            Accessible.name: visible ? progressColumn.worker.CommandCancel.MenuLabel : ""
-                            onClicked: progressColumn.worker.CommandCancel.Execute(null)
-                        }
-                    }
-                    ProgressBar {
-                        Layout.fillWidth: true
-                        readonly property QtObject total: progressColumn.worker ? progressColumn.worker.ProgressTotal : null
-                        indeterminate: total === null || total.IsIndeterminate
-                        value: total ? total.Percentile / 100 : 0
-                    }
-                }
             }
 
             // The command bar: the pane's commands, or, while items are selected or dragged, the
@@ -818,21 +611,39 @@ Item {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     spacing: 0
-                    MenuBarButton { menuCommand: commandBar.action ? null : paneView.pane.CommandBack; pane: paneView.pane }
-                    MenuBarButton { menuCommand: commandBar.action ? null : paneView.pane.CommandPaste; pane: paneView.pane }
-                    MenuBarButton { menuCommand: commandBar.action ? null : paneView.pane.CommandCreate; pane: paneView.pane }
-                    MenuBarButton { menuCommand: commandBar.action ? null : paneView.pane.CommandRefresh; pane: paneView.pane }
-                    MenuBarButton { objectName: "ActionCopy"; menuCommand: commandBar.action ? paneView.pane.CommandCopy : null; pane: paneView.pane; dropTarget: true }
-                    MenuBarButton { objectName: "ActionMove"; menuCommand: commandBar.action ? paneView.pane.CommandMove : null; pane: paneView.pane; dropTarget: true }
-                    MenuBarButton { objectName: "ActionDelete"; menuCommand: commandBar.action ? paneView.pane.CommandDelete : null; pane: paneView.pane; dropTarget: true }
-                    MenuBarButton { objectName: "ActionRename"; menuCommand: commandBar.action ? paneView.pane.CommandRename : null; pane: paneView.pane; dropTarget: true }
+                    Repeater {
+                        model: commandBar.action ? [] : [paneView.pane.CommandBack, paneView.pane.CommandPaste,
+                                                        paneView.pane.CommandCreate, paneView.pane.CommandRefresh]
+                        MenuBarButton {
+                            required property var modelData
+                            menuCommand: modelData
+                            dataContext: paneView.pane
+                            Layout.fillWidth: true
+                        }
+                    }
+                    // The commands on the selected or dragged items, which also take this pane's drags.
+                    Repeater {
+                        model: commandBar.action ? [["ActionCopy", paneView.pane.CommandCopy], ["ActionMove", paneView.pane.CommandMove],
+                                                    ["ActionDelete", paneView.pane.CommandDelete], ["ActionRename", paneView.pane.CommandRename]] : []
+                        MenuBarButton {
+                            id: actionButton
+                            required property var modelData
+                            objectName: modelData[0]
+                            menuCommand: modelData[1]
+                            dataContext: paneView.pane
+                            Layout.fillWidth: true
+                            onDragEnter: e => root.page.ActionBarButton_DragEnter(actionButton, e)
+                            onDragLeave: e => root.page.ActionBarButton_DragLeave(actionButton, e)
+                            onDrop: e => root.page.ActionBarButton_Drop(actionButton, e)
+                        }
+                    }
                     ToolButton {
                         objectName: "BtnSelect"
                         visible: root.page.MultiSelectButton || commandBar.action
                         checkable: true
                         checked: paneView.pane !== null && paneView.pane.MultipleSelection
                         implicitWidth: Theme.touchTarget
-                        implicitHeight: Theme.touchTarget + (root.roomy ? 12 : 0)
+                        implicitHeight: Theme.touchTarget + 8
                         font.family: Theme.iconFont
                         font.pixelSize: Theme.iconSize
                         text: checked ? root.glyphCheck : root.glyphUnchecked
@@ -842,7 +653,7 @@ Item {
                     ToolButton {
                         objectName: "BtnMore"
                         implicitWidth: Theme.touchTarget
-                        implicitHeight: Theme.touchTarget + (root.roomy ? 12 : 0)
+                        implicitHeight: Theme.touchTarget + 8
                         font.family: Theme.iconFont
                         font.pixelSize: Theme.iconSize
                         text: root.glyphMore
