@@ -4,8 +4,11 @@
 #include "GUI/MarkupElement.h"
 #include "GUI/Ostrel/E_Manager.h"
 #include "GUI/Ostrel/Settings.h"
+#include "GUI/Ostrel/UI_BluetoothConnect.h"
 #include "GUI/Ostrel/UI_MainPage.h"
+#include "GUI/Ostrel/UI_NewAmbient.h"
 #include "GUI/Ostrel/UI_Settings.h"
+#include "GUI/Ostrel/UI_Tutorial.h"
 #include "GUI/Ostrel/VM_Ambient.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/VM_Workspace.h"
@@ -65,6 +68,9 @@ void App::InitializeComponent() {
 void App::RegisterPageTypes() {
     Frame::Register<UI_MainPage>();
     Frame::Register<Corvane::GUI::Ostrel::UI_Settings>();
+    Frame::Register<Corvane::GUI::Ostrel::UI_NewAmbient>();
+    Frame::Register<Corvane::GUI::Ostrel::UI_Tutorial>();
+    Frame::Register<Corvane::GUI::Ostrel::UI_BluetoothConnect>();
 }
 
 Frame *App::RootFrame() const { return m_window ? m_window->RootFrame() : nullptr; }

@@ -9,6 +9,8 @@
 #include "GUI/Ostrel/VM_Ambient.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/VM_Workspace.h"
+#include "GUI/Ostrel/WorkerBase.h"
+#include "GUI/MenuCommand.h"
 #include "GUI/Shell.h"
 #include "Platform/LocalSettings.h"
 #include "support/FolderBrowsingMode.h"
@@ -83,6 +85,7 @@ int main(int argc, char **argv) {
     TestSupport::ObexTestPeer peer;
     auto device = std::make_shared<TestSupport::FolderBrowsingMode>();
     makeFolder(device->root(), {"DCIM", "Documents", "Music", "Ringtones"}, {"IMG_2041.jpg", "IMG_2042.jpg", "voice memo.m4a"});
+    TestSupport::writeFile(device->root() + "/holiday video.mp4", QByteArray(4 << 20, 'v'));
     peer.setMode(device);
     const QString identifier = QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port());
     qputenv("OSTREL_OBEX_TCP", identifier.toUtf8());
@@ -147,6 +150,26 @@ int main(int argc, char **argv) {
         QMetaObject::invokeMethod(flyout, "open");
         shot("main-view-settings");
         QMetaObject::invokeMethod(flyout, "close");
+    }
+
+    // A running transfer: a video copied from the device into the local folder, slowly.
+    if (auto video = TestSupport::itemWithText(*remote->Listing(), QStringLiteral("holiday video.mp4"))) {
+        peer.setByteByByte(true, 20);
+        remote->Selected()->Add(video);
+        remote->CommandCopy()->Execute();
+        local->CommandPaste()->Execute();
+        settle(1500);
+        shot("main-transfer");
+        if (QQuickItem *pivot = named(page, "SingleView"); pivot && pivot->isVisible()) {
+            pivot->setProperty("selectedIndex", 1);
+            shot("main-transfer-second-pane");
+            pivot->setProperty("selectedIndex", 0);
+        }
+        peer.setByteByByte(false);
+        if (Worker *worker = local->Worker())
+            if (auto *base = qobject_cast<WorkerBase *>(worker))
+                base->CommandCancel()->Execute();
+        TestSupport::waitIdle(local);
     }
 
     // An open dialog: the question before an ambient is deleted.
