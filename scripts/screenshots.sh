@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${OSTREL_SKIP_SETUP:-0}" != 1 ]; then bash scripts/setup.sh; fi
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_TESTS=ON > /dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_TESTS=ON
 cmake --build build/release -j "$(nproc)" --target ui_screenshots
 out=build/screenshots
 mkdir -p "$out"
