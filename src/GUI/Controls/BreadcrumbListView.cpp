@@ -1,7 +1,7 @@
 #include "GUI/Controls/BreadcrumbListView.h"
 
 #include "GUI/Controls/MainPivot.h"
-#include "GUI/Controls/PaneBinding.h"
+#include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Xtra/Sys.h"
 #include "GUI/Xtra/Utility.h"
 #include "LIB/FileEngine/ObservableFileListing.h"
@@ -45,9 +45,9 @@ void BreadcrumbListView::scrollToLast() {
 }
 
 void BreadcrumbListView::Item_Click(int index) {
-    const LIB::FileEngine::ObservableFileListing *entries = PaneBinding::Breadcrumb(DataContext());
-    if (entries && index >= 0 && index < entries->Count())
-        PaneBinding::OnBreadcrumbClicked(DataContext(), this, entries->at(index));
+    auto *pane = qobject_cast<Ostrel::VM_Manager *>(DataContext());
+    if (pane && index >= 0 && index < pane->Breadcrumb()->Count())
+        pane->OnBreadcrumbClicked(this, QVariant::fromValue(pane->Breadcrumb()->at(index)));
 }
 
 void BreadcrumbListView::SetPointerPressed(bool pressed) {

@@ -60,14 +60,15 @@ Item {
         orientation: ListView.Horizontal
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: root.control.dataContext ? root.control.dataContext.Breadcrumb : null
+        model: root.control.dataContext ? root.control.dataContext.BreadcrumbModel : null
 
         delegate: ItemDelegate {
             id: entry
             objectName: "BreadcrumbEntry" + index
             required property int index
             required property var model
-            readonly property string entryText: model.display
+            // Undefined for a moment while the entry leaves.
+            readonly property string entryText: model.text !== undefined ? model.text : ""
 
             height: ListView.view.height
             leftPadding: index === 0 ? Theme.spacing : 0
