@@ -1,20 +1,16 @@
 #include "GUI/Controls/MainPivot.h"
 
+#include "GUI/Controls/BreadcrumbListView.h"
 #include "GUI/Controls/DragEventArgs.h"
 #include "GUI/Controls/PaneIconText.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Xtra/Utility.h"
-#include "Platform/Resources.h"
 
 #include <cmath>
 
 namespace Corvane::GUI::Controls {
 
 namespace {
-// Glyph codes of the platform's symbol font.
-constexpr char16_t GLYPH_FOLDER = 0xE8B7;
-constexpr char16_t GLYPH_BLUETOOTH = 0xE702;
-using Ostrel::E_Manager;
 using Ostrel::VM_Manager;
 } // namespace
 
@@ -99,21 +95,13 @@ void MainPivot::setIsLocked(bool value) {
     Q_EMIT isLockedChanged();
 }
 
-QString MainPivot::HeaderGlyph(QObject *pane) {
-    const auto *manager = qobject_cast<VM_Manager *>(pane);
-    if (!manager)
-        return {};
-    return QString(QChar(manager->Type() == E_Manager::fmLocal ? GLYPH_FOLDER : GLYPH_BLUETOOTH));
-}
+QString MainPivot::HeaderGlyph(QObject *pane) { return BreadcrumbListView::RootGlyph(pane); }
 
 QString MainPivot::HeaderText(QObject *pane, const QVariant &) {
     const auto *manager = qobject_cast<VM_Manager *>(pane);
-    if (!manager)
-        return {};
-    if (manager->CurrentItem())
+    if (manager && manager->CurrentItem() && !manager->CurrentItem()->IsRoot())
         return manager->CurrentItem()->Text();
-    return Platform::Resources::getString(manager->Type() == E_Manager::fmLocal ? QStringLiteral("MainPivot_Local")
-                                                                                 : QStringLiteral("MainPivot_Bluetooth"));
+    return BreadcrumbListView::RootText(pane);
 }
 
 void MainPivot::Grid_DragEnter(QObject *drag, QQuickItem *source) {

@@ -52,7 +52,7 @@ public:
     int HeaderRevision() const { return m_revision; }
 
     // A pane header's glyph (a code of the platform's symbol font) and text: the pane's current folder,
-    // or its kind while it has none. The markup passes HeaderRevision along so that the binding
+    // or its kind at its root or while it has none. The markup passes HeaderRevision along so that the binding
     // follows the folder.
     Q_INVOKABLE static QString HeaderGlyph(QObject *pane);
     Q_INVOKABLE static QString HeaderText(QObject *pane, const QVariant &currentItem = QVariant());

@@ -127,7 +127,13 @@ private Q_SLOTS:
         QTRY_VERIFY(shows(2));
         QCOMPARE(crumbs->LastCount(), 3);
 
-        list->setProperty("contentX", 0);
+        // The user moves the row back to its start.
+        const QPoint from = list->mapToScene(QPointF(40, list->height() / 2)).toPoint();
+        QTest::mousePress(ui->window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(ui->window(), from + QPoint(step * 30, 0), 10);
+        QTest::mouseRelease(ui->window(), Qt::LeftButton, {}, from + QPoint(600, 0));
+        QTRY_COMPARE(contentX(), 0.0);
         pane->Breadcrumb()->SetItems(folders(3));
         QTest::qWait(50);
         QCOMPARE(contentX(), 0.0);

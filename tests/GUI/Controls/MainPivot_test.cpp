@@ -84,8 +84,8 @@ private Q_SLOTS:
         ui.reset();
     }
 
-    // One page per pane; the first is selected; the headers show each pane's folder, or its kind
-    // while it has none, and follow the folder.
+    // One page per pane; the first is selected; the headers show each pane's folder, or its kind at
+    // its root or while it has none, and follow the folder.
     void pagesAndHeaders() {
         QCOMPARE(pivot->Count(), 2);
         QCOMPARE(pivot->SelectedIndex(), 0);
@@ -96,8 +96,9 @@ private Q_SLOTS:
         auto *second = Corvane::GUI::Xtra::Utility::FindChild<PaneIconText>(tab(1));
         QVERIFY(first && second);
         QCOMPARE(first->DataContext(), local.get());
-        QCOMPARE(first->Text(), local->CurrentItem()->Text());
-        QVERIFY(!first->Text().isEmpty());
+        // At its root (a container named by its Guid) a pane is named by its kind.
+        QVERIFY(local->CurrentItem()->IsRoot());
+        QCOMPARE(first->Text(), QStringLiteral("This device"));
         QCOMPARE(second->Text(), QStringLiteral("Bluetooth device"));
         QCOMPARE(Testing::QuickShell::accessibleName(tab(1)), QStringLiteral("Bluetooth device"));
         // Its current folder is the breadcrumb's last entry once it holds more than its root.

@@ -93,6 +93,7 @@ Item {
                 font.family: Theme.iconFont
                 font.pixelSize: 20
                 color: tile.selected ? tile.Universal.accent : tile.Universal.foreground
+                opacity: tile.selected ? 1 : 0.55
                 Accessible.ignored: true
             }
 

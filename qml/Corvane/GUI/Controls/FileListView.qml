@@ -64,6 +64,7 @@ Item {
                     font.family: Theme.iconFont
                     font.pixelSize: Theme.iconSize
                     color: row.selected ? row.Universal.accent : row.Universal.foreground
+                    opacity: row.selected ? 1 : 0.55
                     Accessible.ignored: true
                 }
                 Image {

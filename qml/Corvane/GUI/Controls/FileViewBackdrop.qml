@@ -62,19 +62,23 @@ Item {
         width: Math.min(backdrop.fbv.MenuMaxWidth, implicitWidth)
         height: Math.min(backdrop.fbv.MenuMaxHeight, implicitHeight)
 
+        // Only a caption, never touched: it keeps the style's height, so that all of the menu fits.
         MenuItem {
             objectName: "DropHeader"
             text: backdrop.fbv.MenuHeader
             enabled: false
+            background: Item {}
         }
         MenuSeparator {}
         MenuItem {
             objectName: "DropCopy"
+            implicitHeight: Theme.touchTarget
             text: backdrop.fbv.MenuCopyText
             onTriggered: backdrop.fbv.MenuItem_Click(1)
         }
         MenuItem {
             objectName: "DropMove"
+            implicitHeight: Theme.touchTarget
             text: backdrop.fbv.MenuMoveText
             onTriggered: backdrop.fbv.MenuItem_Click(2)
         }
