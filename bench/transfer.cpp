@@ -3,13 +3,16 @@
 // 64 KiB chunk shown on the UI thread, the completion after the last record), against a bare 64 KiB
 // read/write loop over the same files; (b) 64 MiB downloaded from the test peer's Folder Browsing
 // service by a transfer into a local file, against the client's read stream copied into a file by a
-// bare loop. Ends with "ratio R", the smaller of the two ratios (transfer / bare).
+// bare loop. The bare loops run on the operation pool too, started and awaited from the UI thread the
+// way a core step is, so what separates the two is the engine and its progress records alone. Ends
+// with "ratio R", the smaller of the two ratios (transfer / bare, the median of paired rounds).
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/WorkerBaseFileTransfer.h"
 #include "LIB/Bluetooth/Client/BTFTPClient.h"
 #include "LIB/FileEngine/FileItemBTFTP.h"
 #include "LIB/FileEngine/FileItemBaseLocal.h"
 #include "Platform/StreamSocket.h"
+#include "Platform/ThreadPool.h"
 #include "Platform/Storage/FileStream.h"
 #include "Platform/Storage/StorageFolder.h"
 #include "support/ClientTransfers.h"
@@ -21,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
 
@@ -40,7 +44,7 @@ namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
 constexpr int CHUNK = WorkerBaseFileTransfer::BUFFER_SIZE;
-constexpr int ROUNDS = 7;
+constexpr int ROUNDS = 11;
 
 // Two panes that are not connected (made by main): a transfer given its target takes nothing else
 // from them.
@@ -67,7 +71,7 @@ void writePattern(const QString &path, qint64 size) {
 }
 
 // The bare loop: 64 KiB at a time from one stream into the other.
-void bareCopy(Platform::ByteStream &from, Platform::ByteStream &to) {
+void copyLoop(Platform::ByteStream &from, Platform::ByteStream &to) {
     QByteArray buffer(CHUNK, Qt::Uninitialized);
     int n;
     while ((n = from.Read(&buffer, 0, CHUNK)) > 0)
@@ -75,6 +79,16 @@ void bareCopy(Platform::ByteStream &from, Platform::ByteStream &to) {
     to.Flush();
     to.Dispose();
     from.Dispose();
+}
+
+// The bare loop over the streams open() gives, on the pool.
+void bareCopy(const std::function<std::pair<std::shared_ptr<Platform::ByteStream>, std::shared_ptr<Platform::ByteStream>>()> &open) {
+    QCoro::waitFor([&]() -> QCoro::Task<> {
+        co_await Platform::ThreadPool::Run([&] {
+            const auto [from, to] = open();
+            copyLoop(*from, *to);
+        });
+    }());
 }
 
 void transfer(const FileListing &listing, const FileItemPtr &target) {
@@ -95,6 +109,24 @@ struct Result {
     }
 };
 
+// Runs both in turn, which one first alternating from round to round, so that neither always meets
+// what the other left behind (pages to free, a page cache to fill).
+void pair(int round, const std::function<double()> &ours, const std::function<double()> &bare, Result &r) {
+    double o, b;
+    if (round % 2) {
+        b = bare();
+        o = ours();
+    } else {
+        o = ours();
+        b = bare();
+    }
+    // The first pair only warms the caches.
+    if (round > 0) {
+        r.ours.push_back(o);
+        r.bare.push_back(b);
+    }
+}
+
 void report(const char *what, qint64 bytes, const Result &r) {
     const double mib = double(bytes) / double(MiB);
     std::printf("%-34s %9.1f MiB/s\n", (std::string(what) + ", transfer").c_str(), mib / median(r.ours));
@@ -110,32 +142,39 @@ int main(int argc, char **argv) {
     for (auto &p : panes)
         p = std::make_unique<VM_Manager>(nullptr, E_Manager::fmBluetooth, QUuid());
 
-    // (a) local to local.
+    // (a) local to local. The copies are made in memory (/dev/shm) where there is one, so that the
+    // disk's write-back of earlier rounds does not fall into later ones.
     const qint64 localSize = 256 * MiB;
-    const QString from = home.makeFolder(QStringLiteral("from"));
-    const QString into = home.makeFolder(QStringLiteral("into"));
+    QTemporaryDir shm(QStringLiteral("/dev/shm/ostrel-bench-XXXXXX"));
+    const QString base = shm.isValid() ? shm.path() : home.path();
+    const QString from = base + QStringLiteral("/from"), into = base + QStringLiteral("/into");
+    QDir().mkpath(from);
+    QDir().mkpath(into);
     writePattern(from + QStringLiteral("/big.bin"), localSize);
     const FileListing local = *std::make_shared<FileItemBaseLocal>(Storage::StorageFolder::GetFolderFromPath(from))->GetListing({});
     const FileItemPtr intoItem = std::make_shared<FileItemBaseLocal>(Storage::StorageFolder::GetFolderFromPath(into));
     const QString copy = into + QStringLiteral("/big.bin");
     Result a;
-    // Rounds in pairs, ours and the bare loop in turn, so each pair meets the same conditions; a
-    // first pair warms the page cache and is not counted.
-    for (int round = 0; round <= ROUNDS; ++round) {
-        QFile::remove(copy);
-        const double ours = seconds([&] { transfer(local, intoItem); });
-        QFile::remove(copy);
-        const double bare = seconds([&] {
-            auto in = Storage::FileStream::Open(from + QStringLiteral("/big.bin"), Storage::FileAccessMode::Read);
-            QFile(copy).open(QIODevice::WriteOnly);
-            auto out = Storage::FileStream::Open(copy, Storage::FileAccessMode::ReadWrite);
-            bareCopy(*in, *out);
-        });
-        if (round > 0) {
-            a.ours.push_back(ours);
-            a.bare.push_back(bare);
-        }
-    }
+    for (int round = 0; round <= ROUNDS; ++round)
+        pair(
+            round,
+            [&] {
+                QFile::remove(copy);
+                return seconds([&] { transfer(local, intoItem); });
+            },
+            [&] {
+                QFile::remove(copy);
+                return seconds([&] {
+                    bareCopy([&] {
+                        std::shared_ptr<Platform::ByteStream> in =
+                            Storage::FileStream::Open(from + QStringLiteral("/big.bin"), Storage::FileAccessMode::Read);
+                        QFile(copy).open(QIODevice::WriteOnly);
+                        std::shared_ptr<Platform::ByteStream> out = Storage::FileStream::Open(copy, Storage::FileAccessMode::ReadWrite);
+                        return std::make_pair(in, out);
+                    });
+                });
+            },
+            a);
     QFile::remove(copy);
     QFile::remove(from + QStringLiteral("/big.bin"));
     report("local 256 MiB", localSize, a);
@@ -148,25 +187,31 @@ int main(int argc, char **argv) {
     device.client->connect({});
     const auto root = std::make_shared<FileItemBTFTP>(device.client);
     const FileListing remote{childNamed(root->GetListing({}), QStringLiteral("down.bin"))};
-    const QString down = home.makeFolder(QStringLiteral("down"));
+    const QString down = base + QStringLiteral("/down");
+    QDir().mkpath(down);
     const FileItemPtr downItem = std::make_shared<FileItemBaseLocal>(Storage::StorageFolder::GetFolderFromPath(down));
     const QString landed = down + QStringLiteral("/down.bin");
     Result b;
-    for (int round = 0; round <= ROUNDS; ++round) {
-        QFile::remove(landed);
-        const double ours = seconds([&] { transfer(remote, downItem); });
-        QFile::remove(landed);
-        const double bare = seconds([&] {
-            auto in = device.client->openForRead({}, named(QStringLiteral("down.bin")));
-            QFile(landed).open(QIODevice::WriteOnly);
-            auto out = Storage::FileStream::Open(landed, Storage::FileAccessMode::ReadWrite);
-            bareCopy(*in, *out);
-        });
-        if (round > 0) {
-            b.ours.push_back(ours);
-            b.bare.push_back(bare);
-        }
-    }
+    for (int round = 0; round <= ROUNDS; ++round)
+        pair(
+            round,
+            [&] {
+                QFile::remove(landed);
+                return seconds([&] { transfer(remote, downItem); });
+            },
+            [&] {
+                QFile::remove(landed);
+                return seconds([&] {
+                    bareCopy([&] {
+                        std::shared_ptr<Platform::ByteStream> in = device.client->openForRead({}, named(QStringLiteral("down.bin")));
+                        QFile(landed).open(QIODevice::WriteOnly);
+                        std::shared_ptr<Platform::ByteStream> out = Storage::FileStream::Open(landed, Storage::FileAccessMode::ReadWrite);
+                        return std::make_pair(in, out);
+                    });
+                });
+            },
+            b);
+    QFile::remove(landed);
     report("device 64 MiB", remoteSize, b);
 
     std::printf("ratio %.3f\n", std::min(a.ratio(), b.ratio()));

@@ -122,8 +122,10 @@ void Frame::goBackNow() {
 
 void Frame::postLoaded(Page *page) {
     // As on the platform, Loaded comes after the navigation has completed, once the page is shown.
-    Platform::Dispatcher::RunAsync(Platform::Dispatcher::Priority::Normal, page, [this, page] {
-        if (Content() == page)
+    // A page popped at once lives on until its deferred deletion, possibly longer than the frame.
+    QPointer<Frame> self(this);
+    Platform::Dispatcher::RunAsync(Platform::Dispatcher::Priority::Normal, page, [self, page] {
+        if (self && self->Content() == page)
             page->RaiseLoaded();
     });
 }

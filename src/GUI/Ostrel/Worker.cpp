@@ -24,6 +24,29 @@ Worker::Worker(const QList<VM_Manager *> &workerManagers, const QVariant &worker
 
 Worker::~Worker() = default;
 
+qsizetype Worker::ProgressData::find(const QString &key) const {
+    for (qsizetype i = 0; i < m_values.size(); ++i)
+        if (m_values[i].first == key) return i;
+    return -1;
+}
+
+QVariant &Worker::ProgressData::operator[](const QString &key) {
+    const qsizetype at = find(key);
+    if (at >= 0) return m_values[at].second;
+    m_values.append({key, QVariant()});
+    return m_values.last().second;
+}
+
+QVariant Worker::ProgressData::value(const QString &key) const {
+    const qsizetype at = find(key);
+    return at >= 0 ? m_values[at].second : QVariant();
+}
+
+void Worker::ProgressData::remove(const QString &key) {
+    const qsizetype at = find(key);
+    if (at >= 0) m_values.removeAt(at);
+}
+
 QString Worker::StepName(EWorkerStep step) {
     switch (step) {
     case EWorkerStep::Before: return QStringLiteral("Before");

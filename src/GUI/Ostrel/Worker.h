@@ -4,7 +4,6 @@
 #include "GUI/Ostrel/Progress.h"
 #include "Platform/CancellationToken.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -34,18 +33,25 @@ public:
     Q_ENUM(EWorkerStep)
 
     // A progress record: string keys (ordinal) to values (QChar, qint64, double, quint32, QString).
+    // A record holds a dozen entries at most and is copied for every post, often thousands of times a
+    // second, so its entries are one flat shared list: a copy costs one allocation when it is next
+    // changed, and a look-up a few comparisons.
     class ProgressData {
     public:
         ProgressData() = default;
         ProgressData(const ProgressData &other) = default;
-        QVariant &operator[](const QString &key) { return m_values[key]; }
-        QVariant value(const QString &key) const { return m_values.value(key); }
-        bool contains(const QString &key) const { return m_values.contains(key); }
-        void remove(const QString &key) { m_values.remove(key); }
-        const QHash<QString, QVariant> &values() const { return m_values; }
+        ProgressData &operator=(const ProgressData &other) = default;
+        // The value under key, added (invalid) when missing.
+        QVariant &operator[](const QString &key);
+        // Invalid when missing.
+        QVariant value(const QString &key) const;
+        bool contains(const QString &key) const { return find(key) >= 0; }
+        void remove(const QString &key);
+        qsizetype size() const { return m_values.size(); }
 
     private:
-        QHash<QString, QVariant> m_values;
+        qsizetype find(const QString &key) const;
+        QList<std::pair<QString, QVariant>> m_values;
     };
 
     ~Worker() override;

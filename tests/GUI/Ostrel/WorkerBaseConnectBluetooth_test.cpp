@@ -185,16 +185,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("refuse");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("connections");
+        QTest::addColumn<QList<int>>("steps");
         QTest::newRow("CONNECT refused") << "1106" << true
                                          << "The operation failed (step: Core): BTFTPClient::connect - Negative response "
-                                            "from remote side: FORBIDDEN (0xC3)." << 1;
-        QTest::newRow("unknown short id") << "1107" << false << "The operation failed (step: Before): " << 0;
+                                            "from remote side: FORBIDDEN (0xC3)." << 1 << QList<int>{1, 2};
+        QTest::newRow("unknown short id") << "1107" << false << "The operation failed (step: Before): " << 0 << QList<int>{};
     }
     void connectFails() {
         QFETCH(QString, shortId);
         QFETCH(bool, refuse);
         QFETCH(QString, message);
         QFETCH(int, connections);
+        QFETCH(QList<int>, steps);
         ObexTestPeer peer;
         peer.setMode(std::make_shared<FolderBrowsingMode>());
         if (refuse)
@@ -206,6 +208,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs->requests.size(), 1);
         QVERIFY2(dialogs->requests[0]->content.startsWith(message), qPrintable(dialogs->requests[0]->content));
         QCOMPARE(watch.ran, QStringList{"WorkerBaseConnectBluetooth"});
+        QCOMPARE(watch.steps, steps);
         QVERIFY(!pane->IsConnected() && !pane->RootItem() && !pane->Connection());
         QCOMPARE(peer.connectionCount(), connections);
         QVERIFY(peer.waitForClosedConnections(connections));

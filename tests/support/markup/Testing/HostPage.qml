@@ -1,0 +1,7 @@
+import QtQuick
+
+// The page beneath the page under test.
+Item {
+    required property QtObject page
+    objectName: "HostRoot"
+}
