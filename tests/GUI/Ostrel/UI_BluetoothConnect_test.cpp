@@ -244,6 +244,17 @@ private Q_SLOTS:
         });
         QVERIFY2(small.isEmpty(), qPrintable(small.join(", ")));
         QCOMPARE(buttons, 3 + 4);
+
+        // Only the page's own services can be chosen, by entry or by index.
+        const UI_BluetoothConnect::RecordService stranger("Other", "/Assets/GUI/fit_btopp.png",
+                                                          Platform::Bluetooth::RfcommServiceId::ObexObjectPush());
+        page->setCurrentService(&stranger);
+        page->ListServices_SelectionChanged(3);
+        page->ListServices_SelectionChanged(-2);
+        QCOMPARE(page->CurrentService(), &page->Services()[0]);
+        page->setCurrentService(&page->Services()[2]);
+        QCOMPARE(page->ServiceIndex(), 2);
+        QCOMPARE(item(page, "lst_services")->property("currentIndex").toInt(), 2);
     }
 
     // HasBluetoothRadio and IsBluetoothON follow the adapters, announced only when they change.
