@@ -49,29 +49,36 @@ QObject *MarkupElement::FindName(const QString &name) const {
     return m_root->findChild<QObject *>(name);
 }
 
-bool MarkupElement::InitializeComponent() {
-    if (_contentLoaded)
-        return IsContentLoaded();
-    _contentLoaded = true;
+QQuickItem *MarkupElement::CreateMarkup(QObject *self, const char *selfName) {
     QQmlEngine *engine = Engine();
     if (!engine)
-        return false;
+        return nullptr;
 
-    const QUrl url = MarkupUrl(*metaObject());
+    const QUrl url = MarkupUrl(*self->metaObject());
     QQmlComponent component(engine, url);
     QObject *created = nullptr;
     if (component.isReady())
         created = component.createWithInitialProperties(
-            {{QString::fromLatin1(m_self), QVariant::fromValue<QObject *>(this)}});
+            {{QString::fromLatin1(selfName), QVariant::fromValue<QObject *>(self)}});
     auto *root = qobject_cast<QQuickItem *>(created);
     if (!root) {
         delete created;
-        qWarning("%s: markup %s not loaded", metaObject()->className(), qPrintable(url.toString()));
+        qWarning("%s: markup %s not loaded", self->metaObject()->className(), qPrintable(url.toString()));
         for (const QQmlError &error : component.errors())
             qWarning("  %s", qPrintable(error.toString()));
-        return false;
+        return nullptr;
     }
     QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
+    return root;
+}
+
+bool MarkupElement::InitializeComponent() {
+    if (_contentLoaded)
+        return IsContentLoaded();
+    _contentLoaded = true;
+    QQuickItem *root = CreateMarkup(this, m_self);
+    if (!root)
+        return false;
     root->setParent(this);
     m_root = root;
     return true;

@@ -28,6 +28,9 @@ public:
     static QUrl MarkupUrl(const QMetaObject &type);
     // "Corvane.GUI.Ostrel.UI_MainPage": the full type name, as navigation and its failure name a page.
     static QString FullTypeName(const QMetaObject &type);
+    // Creates the markup of self's class, handing self to it as the required property selfName; null
+    // when there is no engine or the markup failed (reported with its errors). The caller owns the root.
+    static QQuickItem *CreateMarkup(QObject *self, const char *selfName);
 
     // The root item of the markup; null when it is not loaded (no engine, or the markup failed).
     QQuickItem *Root() const { return m_root; }

@@ -2,6 +2,9 @@
 
 #include "GUI/Components/DialogService.h"
 #include "GUI/Components/QuickDialogPresenter.h"
+#include "GUI/Controls/ControlTypes.h"
+#include "GUI/Converters/Converters.h"
+#include "GUI/DisplayInformation.h"
 #include "GUI/Frame.h"
 #include "GUI/MarkupElement.h"
 #include "GUI/Xtra/Strings.h"
@@ -29,6 +32,18 @@ bool isBackKey(const QKeyEvent *key) {
            (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
 }
 
+// The types every markup may import.
+void registerTypes() {
+    static const bool registered = [] {
+        qmlRegisterSingletonType<Converters::Converters>(
+            "Corvane.GUI.Converters", 1, 0, "Converters",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return new Converters::Converters; });
+        Controls::ControlTypes::Register();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 } // namespace
 
 void Shell::UseStyle() {
@@ -38,6 +53,7 @@ void Shell::UseStyle() {
 
 Shell::Shell(bool mobile, QObject *parent) : QObject(parent), m_title(QStringLiteral("Ostrel")) {
     UseStyle();
+    registerTypes();
     m_engine = std::make_unique<QQmlEngine>();
     m_theme = new Xtra::Theme(mobile, m_engine.get());
     m_engine->rootContext()->setContextProperty(QStringLiteral("Theme"), m_theme);
@@ -54,6 +70,7 @@ Shell::Shell(bool mobile, QObject *parent) : QObject(parent), m_title(QStringLit
         return;
     }
     QQmlEngine::setObjectOwnership(m_window, QQmlEngine::CppOwnership);
+    m_display = new DisplayInformation(m_window, this);
     // Before the window's own filters: an open popup filters the window's mouse presses itself.
     QCoreApplication::instance()->installEventFilter(this);
 

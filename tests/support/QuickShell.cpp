@@ -3,6 +3,7 @@
 #include "GUI/Components/QuickDialogPresenter.h"
 #include "GUI/Xtra/Utility.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -65,6 +66,11 @@ bool QuickShell::click(QQuickItem *item) const {
 void QuickShell::type(const QString &text) const {
     for (const QChar c : text)
         QTest::keyClick(window(), c.toLatin1());
+}
+
+QString QuickShell::accessibleName(QQuickItem *item) {
+    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return face ? face->text(QAccessible::Name) : QString();
 }
 
 bool QuickShell::grab(const QString &path) const { return window() && window()->grabWindow().save(path); }

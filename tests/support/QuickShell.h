@@ -32,6 +32,9 @@ public:
     // The first visual descendant of root (an item, or a Dialog) named name.
     static QQuickItem *named(QObject *root, const QString &name);
 
+    // The name a screen reader is given for the item; empty when it has none.
+    static QString accessibleName(QQuickItem *item);
+
     // Types text, key by key, into whatever has the focus (Latin-1 text).
     void type(const QString &text) const;
     // A left click at the item's centre; false when there is no item.

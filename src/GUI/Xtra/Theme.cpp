@@ -44,6 +44,7 @@ constexpr std::pair<int, char16_t> GLYPHS[] = {
     {0xE74A, 0xE5D8}, // ascending: arrow_upward
     {0xE74B, 0xE5DB}, // descending: arrow_downward
     {0xE700, 0xE5D2}, // the navigation pane's button: menu
+    {0xE702, 0xE1A7}, // a Bluetooth pane: bluetooth
 };
 
 } // namespace

@@ -21,7 +21,7 @@ private Q_SLOTS:
         QVERIFY(font.isValid());
         QVERIFY(!Theme::LoadIconFont().isEmpty());
 
-        QList<int> codes{0xE160, 0xE8B7, 0xE07F, 0xE121, 0xE74A, 0xE74B, 0xE700};
+        QList<int> codes{0xE160, 0xE8B7, 0xE07F, 0xE121, 0xE74A, 0xE74B, 0xE700, 0xE702};
         const QMetaEnum symbols = QMetaEnum::fromType<Platform::Symbol>();
         for (int i = 0; i < symbols.keyCount(); ++i)
             if (symbols.value(i) != int(Platform::Symbol::None))

@@ -1,0 +1,3 @@
+// An app-bar button of a command.
+MenuBarFace {
+}

@@ -1,0 +1,4 @@
+// An app-bar toggle button of a command.
+MenuBarFace {
+    toggle: true
+}

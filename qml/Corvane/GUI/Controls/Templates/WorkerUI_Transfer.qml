@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Corvane.GUI.Controls
+
+// A copy, move or send: the file on its way and where it comes from, its own share and the whole
+// transfer's, the count of files, the speed and the time left.
+Pane {
+    id: card
+    property QtObject worker
+    readonly property QtObject total: worker ? worker.ProgressTotal : null
+    readonly property QtObject current: worker && worker.ProgressCurrent !== undefined ? worker.ProgressCurrent : null
+
+    function text(name) {
+        return worker && worker[name] !== undefined && worker[name] !== null ? String(worker[name]) : ""
+    }
+
+    padding: Theme.margin
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: text("WorkerTitle")
+
+    contentItem: ColumnLayout {
+        spacing: Theme.spacing
+        PaneIconText {
+            glyph: card.worker && card.worker.WorkerSymbol !== undefined ? Theme.glyph(card.worker.WorkerSymbol) : ""
+            text: card.text("WorkerTitle")
+            Layout.fillWidth: true
+        }
+        PaneIconText {
+            glyph: card.text("TransferType")
+            text: card.text("TransferName")
+            Layout.fillWidth: true
+        }
+        Label {
+            text: card.text("TransferPath")
+            elide: Text.ElideMiddle
+            opacity: 0.7
+            Layout.fillWidth: true
+        }
+        ProgressBar {
+            objectName: "ProgressCurrent"
+            from: 0
+            to: 100
+            value: card.current ? card.current.Percentile : 0
+            indeterminate: !card.current || card.current.IsIndeterminate
+            Layout.fillWidth: true
+        }
+        ProgressBar {
+            objectName: "ProgressTotal"
+            from: 0
+            to: 100
+            value: card.total ? card.total.Percentile : 0
+            indeterminate: !card.total || card.total.IsIndeterminate
+            Layout.fillWidth: true
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Theme.spacing
+            Label { text: card.text("TransferCount"); Layout.fillWidth: true }
+            Label { text: card.text("TransferSpeed") }
+            Label { text: card.text("TransferETA") }
+        }
+        MenuBarButton {
+            menuCommand: card.worker ? card.worker.CommandCancel : null
+            Layout.alignment: Qt.AlignRight
+        }
+        Item { Layout.fillHeight: true }
+    }
+}

@@ -1,0 +1,9 @@
+#include "GUI/Controls/PaneIconText.h"
+
+namespace Corvane::GUI::Controls {
+
+PaneIconText::PaneIconText(QQuickItem *parent) : GlyphTextControl(parent) {}
+
+void PaneIconText::ContentLoaded() { enfisControl = FindName<QQuickItem>(QStringLiteral("enfisControl")); }
+
+} // namespace Corvane::GUI::Controls
