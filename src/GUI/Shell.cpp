@@ -4,6 +4,7 @@
 #include "GUI/Components/QuickDialogPresenter.h"
 #include "GUI/Controls/ControlTypes.h"
 #include "GUI/Converters/Converters.h"
+#include "GUI/DisplayInformation.h"
 #include "GUI/Frame.h"
 #include "GUI/MarkupElement.h"
 #include "GUI/Xtra/Strings.h"
@@ -69,6 +70,7 @@ Shell::Shell(bool mobile, QObject *parent) : QObject(parent), m_title(QStringLit
         return;
     }
     QQmlEngine::setObjectOwnership(m_window, QQmlEngine::CppOwnership);
+    m_display = new DisplayInformation(m_window, this);
     // Before the window's own filters: an open popup filters the window's mouse presses itself.
     QCoreApplication::instance()->installEventFilter(this);
 

@@ -10,6 +10,7 @@ class QQuickWindow;
 
 namespace Corvane::GUI {
 
+class DisplayInformation;
 class Frame;
 namespace Xtra {
 class Theme;
@@ -42,6 +43,8 @@ public:
     QQuickWindow *Window() const { return m_window; }
     GUI::Frame *RootFrame() const { return m_frame.get(); }
     Xtra::Theme *Theme() const { return m_theme; }
+    // The window's orientation; null when the window failed to load.
+    GUI::DisplayInformation *Display() const { return m_display; }
     Components::QuickDialogPresenter *Presenter() const { return m_presenter.get(); }
 
     bool BackButtonVisible() const;
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     Xtra::Theme *m_theme = nullptr;
     QQuickWindow *m_window = nullptr;
+    GUI::DisplayInformation *m_display = nullptr;
     std::unique_ptr<GUI::Frame> m_frame;
     std::unique_ptr<Components::QuickDialogPresenter> m_presenter;
     QString m_title;

@@ -4,6 +4,7 @@ import QtQuick.Controls.Universal
 import QtQuick.Layouts
 
 // The program's window: a bar with the back button and the title, and the root frame's StackView.
+// A page with a bar of its own (ownBar: true) shows the back button there, and the window's bar hides.
 ApplicationWindow {
     id: window
     required property QtObject shell
@@ -15,7 +16,7 @@ ApplicationWindow {
     Universal.accent: Universal.Cobalt
 
     header: ToolBar {
-        visible: window.shell.BackButtonVisible
+        visible: window.shell.BackButtonVisible && !(stack.currentItem && stack.currentItem.ownBar === true)
         implicitHeight: Theme.touchTarget
         RowLayout {
             anchors.fill: parent

@@ -63,6 +63,7 @@ void BluezObjectWatcher::Stop() {
         return;
     m_started = false;
     m_enumerated = false;
+    m_fetching = false;
     ++m_fetch;
     m_objects.clear();
     delete m_owner;
@@ -75,12 +76,16 @@ void BluezObjectWatcher::Stop() {
 
 void BluezObjectWatcher::fetch() {
     const quint64 serial = ++m_fetch;
+    m_fetching = true;
+    m_changedMeanwhile = false;
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
         // No system bus at all: an empty tree, announced from the event loop like any answer.
         QTimer::singleShot(0, this, [this, serial] {
-            if (serial == m_fetch)
-                fetched({});
+            if (serial != m_fetch)
+                return;
+            m_fetching = false;
+            fetched({});
         });
         return;
     }
@@ -89,6 +94,13 @@ void BluezObjectWatcher::fetch() {
         call->deleteLater();
         if (serial != m_fetch)
             return;
+        m_fetching = false;
+        // Qt may hand over announcements made after BlueZ answered before the answer itself: a
+        // tree older than what they told would undo them. Ask again until no change came between.
+        if (m_changedMeanwhile) {
+            fetch();
+            return;
+        }
         const QDBusMessage reply = call->reply();
         if (reply.type() == QDBusMessage::ErrorMessage && !Bluez::IsAbsent(reply))
             qWarning("Bluetooth: BlueZ did not list its objects: %s", qPrintable(reply.errorMessage()));
@@ -123,6 +135,7 @@ void BluezObjectWatcher::ownerChanged(const QString &newOwner) {
         return;
     }
     ++m_fetch;
+    m_fetching = false;
     fetched({});
 }
 
@@ -131,12 +144,21 @@ void BluezObjectWatcher::changed() {
         Q_EMIT Changed();
 }
 
+bool BluezObjectWatcher::watches(const QStringList &interfaces) const {
+    for (const QString &interface : interfaces)
+        if (m_interfaces.contains(interface))
+            return true;
+    return false;
+}
+
 void BluezObjectWatcher::onInterfacesAdded(const QDBusMessage &message) {
     const QVariantList args = message.arguments();
     if (!m_started || args.size() < 2)
         return;
     const QString path = args.at(0).value<QDBusObjectPath>().path();
     const Bluez::Interfaces added = Bluez::InterfacesOf(args.at(1));
+    if (m_fetching && watches(added.keys()))
+        m_changedMeanwhile = true;
     bool any = false;
     for (const QString &interface : std::as_const(m_interfaces)) {
         if (!added.contains(interface))
@@ -153,6 +175,8 @@ void BluezObjectWatcher::onInterfacesRemoved(const QDBusMessage &message) {
     if (!m_started || args.size() < 2)
         return;
     const QString path = args.at(0).value<QDBusObjectPath>().path();
+    if (m_fetching && watches(args.at(1).toStringList()))
+        m_changedMeanwhile = true;
     const auto it = m_objects.find(path);
     if (it == m_objects.end())
         return;
@@ -170,6 +194,8 @@ void BluezObjectWatcher::onPropertiesChanged(const QDBusMessage &message) {
     if (!m_started || args.size() < 3)
         return;
     const QString interface = args.at(0).toString();
+    if (m_fetching && m_interfaces.contains(interface))
+        m_changedMeanwhile = true;
     const auto object = m_objects.find(message.path());
     if (object == m_objects.end())
         return;

@@ -45,6 +45,7 @@ private:
     void fetched(const Bluez::Objects &objects);
     void ownerChanged(const QString &newOwner);
     void changed();
+    bool watches(const QStringList &interfaces) const;
 
     QStringList m_interfaces;
     Bluez::Objects m_objects;
@@ -53,6 +54,9 @@ private:
     bool m_enumerated = false;
     // Answers to an older fetch, or to one made before a Stop, are dropped by this count.
     quint64 m_fetch = 0;
+    // A fetch is under way, and a change of the watched interfaces was announced since it was sent.
+    bool m_fetching = false;
+    bool m_changedMeanwhile = false;
 };
 
 } // namespace Platform::Bluetooth

@@ -1,4 +1,5 @@
 #include "Platform/Bluetooth/DeviceWatcher.h"
+#include "Platform/Bluetooth/RadioWatcher.h"
 #include "support/BluezMock.h"
 
 #include <QtTest>
@@ -190,6 +191,26 @@ private Q_SLOTS:
         QVERIFY(m_mock->removeDevice(QStringLiteral("hci0"), m_phone));
         QTest::qWait(200);
         QVERIFY(events.list.isEmpty());
+    }
+
+    // A device that comes while the watcher is still asking BlueZ for its objects is listed,
+    // whichever of BlueZ's answer and its announcements is handled first.
+    void aDeviceAddedDuringTheEnumerationIsListed() {
+        QVERIFY(m_mock->startBluez());
+        for (int round = 0; round < 20; ++round) {
+            DeviceWatcher watcher(RfcommServiceId::ObexFileTransfer());
+            RadioWatcher radios;
+            QObject::connect(&radios, &RadioWatcher::Added, &watcher, [&] { watcher.Start(); });
+            radios.Start();
+            QVERIFY(!m_mock->addAdapter(QStringLiteral("hci0"), QStringLiteral("laptop")).isEmpty());
+            QTRY_VERIFY(watcher.IsStarted());
+            const QString phone = m_mock->addDevice(QStringLiteral("hci0"), PhoneAddress, QStringLiteral("Phone"));
+            QVERIFY(m_mock->setDeviceUuids(phone, {Uuid1106}));
+            QTRY_COMPARE_WITH_TIMEOUT(watcher.Devices().size(), 1, 2000);
+            watcher.Stop();
+            radios.Stop();
+            QVERIFY(m_mock->removeAdapterWithDevices(QStringLiteral("hci0")));
+        }
     }
 };
 

@@ -1,0 +1,546 @@
+// The main page in the window, offscreen, driven through the frame: the UI state, the tutorial on
+// first use, one pane or two, the phone's back key, deleting ambients, the connect button, the
+// selection switches, the drops on the action bar and the view settings.
+#include "GUI/Components/MBox.h"
+#include "GUI/Controls/DragEventArgs.h"
+#include "GUI/Controls/MainPivot.h"
+#include "GUI/Controls/MenuBarControl.h"
+#include "GUI/Frame.h"
+#include "GUI/MenuCommand.h"
+#include "GUI/Ostrel/DragDrop.h"
+#include "GUI/Ostrel/Settings.h"
+#include "GUI/Ostrel/UI_MainPage.h"
+#include "GUI/Ostrel/VM_Ambient.h"
+#include "GUI/Ostrel/VM_Manager.h"
+#include "GUI/Ostrel/VM_Workspace.h"
+#include "GUI/Ostrel/ViewSettings.h"
+#include "GUI/Xtra/Utility.h"
+#include "Platform/LocalSettings.h"
+#include "Platform/Storage/ApplicationData.h"
+#include "Platform/SystemNavigation.h"
+#include "support/HostPage.h"
+#include "support/LocalFiles.h"
+#include "support/Panes.h"
+#include "support/QuickShell.h"
+#include "support/RecordingPresenter.h"
+#include "support/TempHome.h"
+
+#include <QMimeData>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace Corvane::GUI;
+using namespace Corvane::GUI::Ostrel;
+using Answer = Testing::RecordingPresenter::Answer;
+using TriState = Settings::TriState;
+
+namespace {
+
+const QString TUTORIAL = QStringLiteral("Corvane.GUI.Ostrel.UI_Tutorial");
+const QString CONNECT = QStringLiteral("Corvane.GUI.Ostrel.UI_BluetoothConnect");
+
+Platform::LocalSettings values() { return Platform::LocalSettings::root(); }
+
+// The pages the main page opens, in their place: each remembers what it was given.
+class StandIn : public Testing::HostPage {
+public:
+    static inline QVariant parameter;
+    static inline int made = 0;
+    StandIn() { ++made; }
+
+protected:
+    void OnNavigatedTo(const NavigationEventArgs &e) override {
+        if (e.Mode == NavigationMode::New)
+            parameter = e.Parameter;
+    }
+};
+
+void setRule(int index, TriState value) { Settings::Current().SetItem(index, Settings::Box(value)); }
+
+} // namespace
+
+class UI_MainPageTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Testing::TempHome> home;
+    std::unique_ptr<Testing::QuickShell> ui;
+    QString folder;
+
+    Frame &frame() { return *ui->shell().RootFrame(); }
+    UI_MainPage *page() { return qobject_cast<UI_MainPage *>(frame().Content()); }
+    QQuickItem *named(const char *name) { return page() ? page()->FindName<QQuickItem>(QString::fromLatin1(name)) : nullptr; }
+    VM_Workspace *workspace() { return VM_Workspace::Instance(); }
+
+    // A window of the family and size showing the main page over n ambients (local + Bluetooth, then
+    // local + local).
+    bool show(bool mobile, QSize size, int ambients = 2) {
+        qputenv("OSTREL_DEVICE_FAMILY", mobile ? "Windows.Mobile" : "Windows.Desktop");
+        ui = std::make_unique<Testing::QuickShell>(mobile);
+        if (!ui->isShown())
+            return false;
+        ui->window()->resize(size);
+        for (int i = 0; i < ambients; ++i)
+            workspace()->AddAmbient(i == 0 ? E_Manager::fmBluetooth : E_Manager::fmLocal, QStringLiteral("A%1").arg(i));
+        if (!frame().Navigate<UI_MainPage>())
+            return false;
+        return QTest::qWaitFor([&] { return page()->IsLoaded(); }) &&
+               TestSupport::waitIdle(workspace()->ambientAt(0)->One());
+    }
+    // The shown items of that name (a name may stand once in each pane).
+    QList<QQuickItem *> shown(const char *name) {
+        QList<QQuickItem *> found;
+        Corvane::GUI::Xtra::Utility::FindChild(page()->Root(), [&](QQuickItem *item) {
+            if (item->objectName() == QLatin1String(name) && item->isVisible())
+                found << item;
+            return false;
+        });
+        return found;
+    }
+    VM_Manager *localPane() { return workspace()->ambientAt(0)->One(); }
+    VM_Manager *bluetoothPane() { return workspace()->ambientAt(0)->Two(); }
+    bool enterFolder(VM_Manager *pane) {
+        auto item = TestSupport::itemWithText(*pane->Listing(), QFileInfo(folder).fileName());
+        if (!item)
+            return false;
+        pane->OnFileItemClicked(nullptr, QVariant::fromValue(item));
+        return TestSupport::waitIdle(pane) && !pane->IsRoot();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        home = std::make_unique<Testing::TempHome>();
+        folder = home->makeFolder(QStringLiteral("Work"));
+        for (const char *name : {"a.txt", "b.txt", "sub/c.txt"})
+            QVERIFY(TestSupport::writeFile(folder + "/" + name));
+        TestSupport::pickFolder(folder);
+        Frame::Register(TUTORIAL, [] { return std::make_unique<StandIn>(); });
+        Frame::Register(CONNECT, [] { return std::make_unique<StandIn>(); });
+        Frame::Register<Testing::HostPage>();
+        Frame::Register<UI_MainPage>();
+    }
+    void init() {
+        delete VM_Workspace::Instance();
+        QFile::remove(Platform::Storage::ApplicationData::LocalFolderPath() + "/workspace.xml");
+        workspace()->load();
+        const Platform::LocalSettings store = values();
+        for (const QString &key : {UI_MainPage::BTN_HAMBURGER, UI_MainPage::LST_AMBIENT, UI_MainPage::SINGLE_VIEW})
+            store.Remove(key);
+        store.insert(UI_MainPage::FIRST_TUTORIAL, true);
+        for (int index : {Settings::DUAL_PORTRAIT, Settings::DUAL_LANDSCAPE})
+            setRule(index, TriState::AUTO);
+        StandIn::made = 0;
+        StandIn::parameter = QVariant();
+    }
+    void cleanup() {
+        ui.reset();
+        DragDrop::clear();
+    }
+
+    // The stored UI state is applied when it fits, and ignored when it is of another kind or out of
+    // range.
+    void uiStateTable_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("ambient");
+        QTest::addColumn<int>("pane");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("nothing stored") << QString() << QVariant() << 0 << 0 << false;
+        QTest::newRow("second ambient") << UI_MainPage::LST_AMBIENT << QVariant(qint32(1)) << 1 << 0 << false;
+        QTest::newRow("ambient 5 of 2") << UI_MainPage::LST_AMBIENT << QVariant(qint32(5)) << 0 << 0 << false;
+        QTest::newRow("ambient -3") << UI_MainPage::LST_AMBIENT << QVariant(qint32(-3)) << 0 << 0 << false;
+        QTest::newRow("ambient as text") << UI_MainPage::LST_AMBIENT << QVariant(QStringLiteral("1")) << 0 << 0 << false;
+        QTest::newRow("ambient unsigned") << UI_MainPage::LST_AMBIENT << QVariant(quint32(1)) << 0 << 0 << false;
+        QTest::newRow("second pane") << UI_MainPage::SINGLE_VIEW << QVariant(qint32(1)) << 0 << 1 << false;
+        QTest::newRow("pane 5 of 2") << UI_MainPage::SINGLE_VIEW << QVariant(qint32(5)) << 0 << 0 << false;
+        QTest::newRow("pane as Boolean") << UI_MainPage::SINGLE_VIEW << QVariant(true) << 0 << 0 << false;
+        QTest::newRow("hamburger open") << UI_MainPage::BTN_HAMBURGER << QVariant(true) << 0 << 0 << true;
+        QTest::newRow("hamburger as number") << UI_MainPage::BTN_HAMBURGER << QVariant(qint32(1)) << 0 << 0 << false;
+    }
+    void uiStateTable() {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        QFETCH(int, ambient);
+        QFETCH(int, pane);
+        QFETCH(bool, open);
+        if (!key.isEmpty()) {
+            if (stored.metaType() == QMetaType::fromType<qint32>())
+                values().insert(key, stored.value<qint32>());
+            else if (stored.metaType() == QMetaType::fromType<quint32>())
+                values().insert(key, stored.value<quint32>());
+            else if (stored.metaType() == QMetaType::fromType<bool>())
+                values().insert(key, stored.toBool());
+            else
+                values().insert(key, stored.toString());
+        }
+        QVERIFY(show(true, {360, 640}));
+        QTRY_COMPARE(named("LstAmbient")->property("currentIndex").toInt(), ambient);
+        QCOMPARE(page()->SelectedAmbient(), workspace()->ambientAt(ambient));
+        QVERIFY(workspace()->ambientAt(ambient)->IsSelected());
+        QTRY_COMPARE(named("SingleView")->property("selectedIndex").toInt(), pane);
+        QCOMPARE(named("BtnHamburger")->property("checked").toBool(), open);
+        // Later changes are the user's.
+        named("SingleView")->setProperty("selectedIndex", 0);
+        QTest::qWait(20);
+        QCOMPARE(named("SingleView")->property("selectedIndex").toInt(), 0);
+    }
+
+    // Leaving the page for another one writes the state, of the kinds it is read back with.
+    void uiStateWritten() {
+        QVERIFY(show(true, {360, 640}));
+        named("LstAmbient")->setProperty("currentIndex", 1);
+        QTRY_COMPARE(page()->SelectedAmbient(), workspace()->ambientAt(1));
+        QVERIFY(!workspace()->ambientAt(0)->IsSelected());
+        named("SingleView")->setProperty("selectedIndex", 1);
+        named("BtnHamburger")->setProperty("checked", true);
+        QVERIFY(frame().Navigate<Testing::HostPage>());
+        QCOMPARE(values().valueAs<qint32>(UI_MainPage::LST_AMBIENT), std::optional<qint32>(1));
+        QCOMPARE(values().valueAs<qint32>(UI_MainPage::SINGLE_VIEW), std::optional<qint32>(1));
+        QCOMPARE(values().valueAs<bool>(UI_MainPage::BTN_HAMBURGER), std::optional<bool>(true));
+        // Coming back restores it.
+        frame().GoBack();
+        QTRY_VERIFY(page()->IsLoaded());
+        QCOMPARE(named("LstAmbient")->property("currentIndex").toInt(), 1);
+        QVERIFY(named("BtnHamburger")->property("checked").toBool());
+    }
+
+    // The tutorial covers the main page on the first start only.
+    void firstTutorial() {
+        values().Remove(UI_MainPage::FIRST_TUTORIAL);
+        QVERIFY(show(false, {1024, 640}));
+        QTRY_COMPARE(StandIn::made, 1);
+        QCOMPARE(MarkupElement::FullTypeName(*frame().Content()->metaObject()),
+                 MarkupElement::FullTypeName(Testing::HostPage::staticMetaObject));
+        QCOMPARE(values().valueAs<bool>(UI_MainPage::FIRST_TUTORIAL), std::optional<bool>(true));
+        frame().GoBack();
+        QTRY_VERIFY(page() && page()->IsLoaded());
+        ui.reset();
+        delete VM_Workspace::Instance();
+        QVERIFY(show(false, {1024, 640}));
+        QTest::qWait(20);
+        QCOMPARE(StandIn::made, 1);
+    }
+
+    // One pane or two, from the window's shape and the setting for it; left to automatic, from the
+    // width against the dual-pane threshold.
+    void orientationTable_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("portrait");
+        QTest::addColumn<int>("landscape");
+        QTest::addColumn<double>("threshold");
+        QTest::addColumn<QString>("state");
+        const auto A = int(TriState::AUTO), E = int(TriState::ENABLED), D = int(TriState::DISABLED);
+        QTest::newRow("portrait, automatic, narrow") << QSize(360, 640) << A << E << 640.0 << "SingleManager";
+        QTest::newRow("portrait, automatic, wide enough") << QSize(360, 640) << A << D << 300.0 << "DoubleManager";
+        QTest::newRow("portrait, enabled") << QSize(360, 640) << E << D << 640.0 << "DoubleManager";
+        QTest::newRow("portrait, disabled") << QSize(800, 1280) << D << E << 640.0 << "SingleManager";
+        QTest::newRow("landscape, automatic, wide enough") << QSize(640, 360) << D << A << 640.0 << "DoubleManager";
+        QTest::newRow("landscape, automatic, narrow") << QSize(640, 360) << E << A << 700.0 << "SingleManager";
+        QTest::newRow("landscape, disabled") << QSize(1280, 800) << E << D << 640.0 << "SingleManager";
+        QTest::newRow("landscape, enabled") << QSize(640, 360) << D << E << 2000.0 << "DoubleManager";
+    }
+    void orientationTable() {
+        QFETCH(QSize, size);
+        QFETCH(int, portrait);
+        QFETCH(int, landscape);
+        QFETCH(double, threshold);
+        QFETCH(QString, state);
+        setRule(Settings::DUAL_PORTRAIT, TriState(portrait));
+        setRule(Settings::DUAL_LANDSCAPE, TriState(landscape));
+        Settings::Current().SetItem(Settings::DUAL_THRESHOLD, Settings::Box(threshold));
+        QVERIFY(show(true, size));
+        QTRY_COMPARE(page()->VisualState(), state);
+        QCOMPARE(page()->Root()->property("state").toString(), state);
+        QCOMPARE(named("SingleView")->isVisible(), state == QLatin1String("SingleManager"));
+        QCOMPARE(named("DoubleView")->isVisible(), state == QLatin1String("DoubleManager"));
+        Settings::Current().SetItem(Settings::DUAL_THRESHOLD, Settings::Box(640.0));
+    }
+
+    // Turning the window turns the layout; a page that is gone hears nothing more.
+    void rotation() {
+        setRule(Settings::DUAL_PORTRAIT, TriState::ENABLED);
+        setRule(Settings::DUAL_LANDSCAPE, TriState::DISABLED);
+        QVERIFY(show(true, {360, 640}));
+        QCOMPARE(page()->VisualState(), QStringLiteral("DoubleManager"));
+        ui->window()->resize(640, 360);
+        QTRY_COMPARE(page()->VisualState(), QStringLiteral("SingleManager"));
+        QVERIFY(frame().Navigate<UI_MainPage>());
+        QPointer<Page> second = frame().Content();
+        frame().GoBack();
+        QTRY_VERIFY(second.isNull());
+        ui->window()->resize(360, 640);
+        QTRY_COMPARE(page()->VisualState(), QStringLiteral("DoubleManager"));
+    }
+
+    // The phone's back key: up one folder where the pivot shows a pane that can go up, the close
+    // question otherwise; with the question open, the key only closes it.
+    void backKeyTable_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("question");
+        QTest::newRow("single, local pane in a folder") << "in a folder" << false;
+        QTest::newRow("single, local root") << "root" << true;
+        QTest::newRow("dual, local pane in a folder") << "dual" << true;
+        QTest::newRow("single, busy pane") << "busy" << true;
+        QTest::newRow("single, Bluetooth root not connected") << "bluetooth" << true;
+    }
+    void backKeyTable() {
+        QFETCH(QString, situation);
+        QFETCH(bool, question);
+        if (situation == QLatin1String("dual"))
+            setRule(Settings::DUAL_PORTRAIT, TriState::ENABLED);
+        QVERIFY(show(true, {360, 640}));
+        Testing::RecordingPresenter dialogs;
+        VM_Manager *pane = localPane();
+        if (situation != QLatin1String("root") && situation != QLatin1String("bluetooth"))
+            QVERIFY(enterFolder(pane));
+        if (situation == QLatin1String("bluetooth"))
+            named("SingleView")->setProperty("selectedIndex", 1);
+        if (situation == QLatin1String("busy")) {
+            dialogs.Script(Answer::LeaveOpen());
+            pane->CommandCreate()->Execute();
+            QVERIFY(pane->IsWorking());
+        }
+        dialogs.Script(Answer::LeaveOpen());
+        auto &navigation = Platform::SystemNavigation::GetForCurrentView();
+        QVERIFY(navigation.RequestBack());
+        if (situation == QLatin1String("busy")) {
+            QCOMPARE(dialogs.requests.size(), 1); // the question waits behind the create dialog
+            dialogs.AnswerOpen(Answer::Cancel());
+            QVERIFY(TestSupport::waitIdle(pane));
+        }
+        if (!question) {
+            QVERIFY(TestSupport::waitIdle(pane));
+            QVERIFY(pane->IsRoot());
+            QVERIFY(dialogs.requests.isEmpty());
+            return;
+        }
+        QTRY_VERIFY(dialogs.Open());
+        QCOMPARE(dialogs.Open()->title, QStringLiteral("Ostrel"));
+        QCOMPARE(dialogs.Open()->content, QStringLiteral("Close Ostrel?"));
+        const int asked = dialogs.requests.size();
+        // Back again, as the window sends it: the question closes, nothing new is asked.
+        QVERIFY(ui->shell().RequestBack());
+        QVERIFY(!dialogs.Open());
+        QTest::qWait(20);
+        QCOMPARE(dialogs.requests.size(), asked);
+        QVERIFY(!pane->IsRoot() || situation != QLatin1String("dual"));
+    }
+
+    // The close question answered Yes saves the workspace and the page's state before the program ends.
+    void closeQuestionSavesFirst() {
+        QVERIFY(show(true, {360, 640}));
+        Testing::RecordingPresenter dialogs;
+        dialogs.Script(Answer::Choose(Components::MBox::ID_YES));
+        workspace()->AddAmbient(E_Manager::fmLocal, QStringLiteral("Fresh"));
+        QVERIFY(TestSupport::waitIdle(workspace()->ambientAt(2)->One()));
+        QVERIFY(TestSupport::waitIdle(workspace()->ambientAt(2)->Two()));
+        // The page itself saves: no application object here saves on the way out.
+        QTimer::singleShot(0, [] { QVERIFY(Platform::SystemNavigation::GetForCurrentView().RequestBack()); });
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(values().ContainsKey(UI_MainPage::LST_AMBIENT));
+        const QString file = Platform::Storage::ApplicationData::LocalFolderPath() + "/workspace.xml";
+        QVERIFY(TestSupport::readFile(file).contains("<name>Fresh</name>"));
+    }
+
+    // Deleting asks about the selected ambient and deletes that one, whatever was selected meanwhile.
+    void deleteAmbient() {
+        QVERIFY(show(false, {1024, 640}, 3));
+        Testing::RecordingPresenter dialogs;
+        dialogs.Script(Answer::LeaveOpen());
+        QPointer<VM_Ambient> asked = workspace()->ambientAt(0);
+        page()->BtnAmbientDel_Click();
+        QVERIFY(dialogs.Open());
+        QCOMPARE(dialogs.Open()->content, QStringLiteral("Delete the ambient \"A0\"? Its panes are closed; no file is deleted."));
+        // A second click while the question is open asks nothing more.
+        page()->BtnAmbientDel_Click();
+        named("LstAmbient")->setProperty("currentIndex", 2);
+        dialogs.AnswerOpen(Answer::Choose(Components::MBox::ID_YES));
+        QTRY_VERIFY(asked.isNull());
+        QCOMPARE(workspace()->Count(), 2);
+        QCOMPARE(dialogs.requests.size(), 1);
+        // The index before the deleted one, or the first.
+        QCOMPARE(named("LstAmbient")->property("currentIndex").toInt(), 0);
+        QCOMPARE(page()->SelectedAmbient(), workspace()->ambientAt(0));
+    }
+
+    // The last ambient, and one whose panes work, are not deleted; No deletes nothing.
+    void deleteRefused() {
+        QVERIFY(show(false, {1024, 640}, 2));
+        Testing::RecordingPresenter dialogs;
+        dialogs.Script(Answer::Choose(Components::MBox::ID_NO));
+        page()->BtnAmbientDel_Click();
+        QTRY_COMPARE(dialogs.requests.size(), 1);
+        QCOMPARE(workspace()->Count(), 2);
+
+        dialogs.Script(Answer::LeaveOpen());
+        localPane()->Breadcrumb()->Add(TestSupport::itemWithText(*localPane()->Listing(), "Work"));
+        localPane()->CommandCreate()->Execute();
+        QVERIFY(localPane()->IsWorking());
+        page()->BtnAmbientDel_Click();
+        QCOMPARE(dialogs.requests.size(), 2); // only the create dialog
+        QVERIFY(!named("BtnAmbientDel")->isEnabled());
+        dialogs.AnswerOpen(Answer::Cancel());
+        QVERIFY(TestSupport::waitIdle(localPane()));
+
+        QVERIFY(workspace()->DelAmbient(1));
+        page()->BtnAmbientDel_Click();
+        QCOMPARE(dialogs.requests.size(), 2);
+        QCOMPARE(workspace()->Count(), 1);
+    }
+
+    // The connect button opens the connect page with the pane's Guid, only while the pane has no
+    // connection and runs nothing.
+    void connectButton() {
+        QVERIFY(show(false, {1024, 640}));
+        const QList<QQuickItem *> buttons = shown("BtnConnect");
+        QCOMPARE(buttons.size(), 1); // the local pane has none
+        QVERIFY(buttons[0]->isEnabled());
+        QVERIFY(ui->click(buttons[0]));
+        QTRY_COMPARE(StandIn::made, 1);
+        QCOMPARE(StandIn::parameter.value<QUuid>(), bluetoothPane()->UID());
+        frame().GoBack();
+        QTRY_VERIFY(page() && page()->IsLoaded());
+        page()->BtnConnect_Click(localPane());
+        QTest::qWait(20);
+        QCOMPARE(StandIn::made, 1);
+    }
+
+    // Press and hold, and the right button, switch the view to multiple selection and back.
+    void selectionSwitches() {
+        QVERIFY(show(false, {1024, 640}));
+        VM_Manager *pane = localPane();
+        QVERIFY(enterFolder(pane));
+        QCOMPARE(pane->Listing()->Count(), 3);
+        QVERIFY(!page()->FileView_Holding(nullptr, 0));
+        QVERIFY(!page()->FileView_Holding(pane, 7));
+        QVERIFY(page()->FileView_Holding(pane, 1));
+        QVERIFY(pane->MultipleSelection());
+        QCOMPARE(pane->Selected()->Count(), 1);
+        QCOMPARE(pane->Selected()->at(0), pane->Listing()->at(1));
+        QVERIFY(!page()->FileView_Holding(pane, 2)); // already selecting
+        // Right button: with a selection nothing changes; without one back to standard selection.
+        QVERIFY(!page()->FileView_RightTapped(pane));
+        pane->Selected()->Clear();
+        pane->setSelectionMode(Platform::ListViewSelectionMode::Multiple);
+        QVERIFY(page()->FileView_RightTapped(pane));
+        QVERIFY(pane->StandardSelection());
+        QVERIFY(page()->FileView_RightTapped(pane));
+        QVERIFY(pane->MultipleSelection());
+        pane->setSelectionMode(Platform::ListViewSelectionMode::None);
+
+        // A real hold on an item of the view.
+        QTRY_VERIFY(!shown("FileListView").isEmpty());
+        QQuickItem *view = shown("FileListView").first();
+        QTRY_VERIFY(view->property("count").toInt() == 3);
+        const QPoint at = view->mapToScene(QPointF(60, 20)).toPoint();
+        QTest::mousePress(ui->window(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY_WITH_TIMEOUT(pane->MultipleSelection(), 3000);
+        QTest::mouseRelease(ui->window(), Qt::LeftButton, {}, at);
+        QCOMPARE(pane->Selected()->Count(), 1);
+        QCOMPARE(pane->Selected()->at(0), pane->Listing()->at(0));
+    }
+
+    // Items dragged out of a pane's view are taken by that pane's own action bar only.
+    void actionBarDrops() {
+        QVERIFY(show(false, {1280, 800}, 2));
+        named("LstAmbient")->setProperty("currentIndex", 1); // two local panes
+        QTRY_COMPARE(page()->SelectedAmbient(), workspace()->ambientAt(1));
+        VM_Manager *a = workspace()->ambientAt(1)->One();
+        VM_Manager *b = workspace()->ambientAt(1)->Two();
+        QVERIFY(TestSupport::waitIdle(a) && TestSupport::waitIdle(b));
+        QVERIFY(enterFolder(a));
+        QVERIFY(enterFolder(b));
+        b->ListingModel()->setSelected(0, true); // b shows its action bar too
+        const QString key = page()->FileView_DragItemsStarting(a, 1);
+        QVERIFY(!key.isEmpty());
+        QVERIFY(a->ActionBar());
+        QCOMPARE(DragDrop::pack()->Listing()->size(), 1);
+        QVERIFY(a->CommandDelete()->MenuEnabled());
+
+        QTRY_COMPARE(shown("ActionDelete").size(), 2);
+        QTest::qWait(50); // the bars lay their new buttons out
+        const auto buttonOf = [&](VM_Manager *pane) {
+            for (QQuickItem *item : shown("ActionDelete"))
+                if (auto *button = qobject_cast<Controls::MenuBarControl *>(item); button && button->DataContext() == pane)
+                    return button;
+            return static_cast<Controls::MenuBarControl *>(nullptr);
+        };
+        QMimeData data;
+        data.setData(Controls::DragEventArgs::PRIVATE_FORMAT, key.toUtf8());
+        const auto centre = [](QQuickItem *item) {
+            return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        };
+        const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+
+        // Over the other pane's delete button: refused.
+        Controls::MenuBarControl *other = buttonOf(b);
+        QVERIFY(other);
+        QDragEnterEvent refused(centre(other), all, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(ui->window(), &refused);
+        QVERIFY(!refused.isAccepted());
+        QCOMPARE(other->Background(), UI_MainPage::NO_DRAGENTER_BRUSH);
+        QDragLeaveEvent away;
+        QCoreApplication::sendEvent(ui->window(), &away);
+
+        // Over its own: accepted with the delete command's operation and caption, green.
+        Controls::MenuBarControl *own = buttonOf(a);
+        QVERIFY(own);
+        const QPoint at = centre(own);
+        QDragEnterEvent enter(at, all, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(ui->window(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at + QPoint(1, 0), all, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(ui->window(), &move);
+        QVERIFY(move.isAccepted());
+        QCOMPARE(move.dropAction(), Qt::LinkAction);
+        QCOMPARE(own->DragCaption(), a->CommandDelete()->DropLabel());
+        QCOMPARE(own->Background(), UI_MainPage::OK_DRAGENTER_BRUSH);
+
+        // Dropping runs the delete command on the dragged items: it asks first.
+        Testing::RecordingPresenter dialogs;
+        dialogs.Script(Answer::Choose(Components::MBox::ID_NO));
+        QDropEvent drop(at, Qt::LinkAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(ui->window(), &drop);
+        QVERIFY(drop.isAccepted());
+        QTRY_COMPARE(dialogs.requests.size(), 1);
+        QCOMPARE(own->Background(), UI_MainPage::NO_DRAGENTER_BRUSH);
+        QVERIFY(own->DragCaption().isEmpty());
+        QVERIFY(TestSupport::waitIdle(a));
+
+        page()->FileView_DragItemsCompleted(a);
+        QVERIFY(!DragDrop::pack());
+        QVERIFY(!a->ActionBar());
+    }
+
+    // The view settings: the flyout shows the pane's, the radio buttons set the view mode, only
+    // numeric tags count.
+    void viewSettings() {
+        QVERIFY(show(false, {1024, 640}));
+        VM_Manager *pane = localPane();
+        QVERIFY(enterFolder(pane));
+        ViewSettings *settings = pane->ViewSettings();
+        QObject *flyout = page()->FindName(QStringLiteral("FlyoutViewSettings"));
+        flyout->setProperty("pane", QVariant::fromValue<QObject *>(pane));
+        QMetaObject::invokeMethod(flyout, "open");
+        QTRY_VERIFY(flyout->property("opened").toBool());
+        QVERIFY(named("RadListMode")->property("checked").toBool());
+        QVERIFY(!named("RadGridMode")->property("checked").toBool());
+        QVERIFY(ui->click(named("RadGridMode")));
+        QCOMPARE(settings->ViewMode(), 1u);
+        page()->ViewSettingsRadioButton_Checked(settings, QStringLiteral("list"));
+        QCOMPARE(settings->ViewMode(), 1u);
+        page()->ViewSettingsRadioButton_Checked(settings, QVariant());
+        QCOMPARE(settings->ViewMode(), 0u);
+        page()->ViewSettingsRadioButton_Checked(settings, 1);
+        // The toggle closes the flyout; closing applies the settings to this folder.
+        QVERIFY(ui->click(named("BtnViewSettings")));
+        QTRY_VERIFY(!flyout->property("visible").toBool());
+        QVERIFY(pane->ViewSettings()->IsCurrentFolder());
+        QCOMPARE(pane->ViewSettings()->ViewMode(), 1u);
+    }
+};
+
+QTEST_MAIN(UI_MainPageTest)
+#include "UI_MainPage_test.moc"
