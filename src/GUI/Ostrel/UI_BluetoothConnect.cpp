@@ -15,8 +15,6 @@
 
 #include <QVariantMap>
 
-#include <algorithm>
-
 namespace Corvane::GUI::Ostrel {
 
 using namespace Platform::Bluetooth;
@@ -117,9 +115,15 @@ void UI_BluetoothConnect::setCurrentService(const RecordService *value) {
     if (value == cur_service)
         return;
     // Only the page's own entries can be chosen.
-    if (value && !std::any_of(services.cbegin(), services.cend(), [value](const RecordService &s) { return &s == value; }))
+    int index = -1;
+    for (qsizetype i = 0; i < services.size(); ++i)
+        if (&services[i] == value)
+            index = int(i);
+    if (value && index < 0)
         return;
     cur_service = value;
+    m_serviceIndex = index;
+    Q_EMIT serviceIndexChanged();
     OnRefreshCommand(QVariant());
 }
 
@@ -248,8 +252,6 @@ void UI_BluetoothConnect::ListServices_SelectionChanged(int index) {
     guarded("choosing a service", [&] {
         if (index < -1 || index >= services.size() || index == m_serviceIndex)
             return;
-        m_serviceIndex = index;
-        Q_EMIT serviceIndexChanged();
         const RecordService *service = index < 0 ? nullptr : &services[index];
         setCurrentService(service);
         if (bt_radio && bt_state && service && service->UUID() == RfcommServiceId::PhoneBookAccessPse())

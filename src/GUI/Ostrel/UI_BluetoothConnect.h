@@ -84,7 +84,8 @@ public:
     const QList<RecordService> &Services() const { return services; }
     // The chosen service; null for none.
     const RecordService *CurrentService() const { return cur_service; }
-    // Choosing another service (one of Services, or null) restarts discovery.
+    // Choosing another service (one of Services, or null) restarts discovery; anything else is
+    // ignored.
     void setCurrentService(const RecordService *value);
     // The index of the chosen service in Services; -1 for none.
     int ServiceIndex() const { return m_serviceIndex; }

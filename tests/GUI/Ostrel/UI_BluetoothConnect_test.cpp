@@ -5,21 +5,24 @@
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/VM_Workspace.h"
 #include "GUI/Ostrel/WorkerBaseConnectBluetooth.h"
+#include "GUI/Xtra/Sys.h"
 #include "GUI/Xtra/Theme.h"
 #include "GUI/Xtra/Utility.h"
 #include "Platform/Bluetooth/DeviceWatcher.h"
 #include "Platform/Bluetooth/RadioWatcher.h"
 #include "Platform/LocalSettings.h"
 #include "Platform/SystemNavigation.h"
+#include "support/AccessibleNames.h"
 #include "support/BluezMock.h"
 #include "support/FolderBrowsingMode.h"
+#include "support/HostPage.h"
 #include "support/ObexTestPeer.h"
 #include "support/Panes.h"
 #include "support/QuickShell.h"
 #include "support/RecordingPresenter.h"
+#include "support/Screenshots.h"
 #include "support/TempHome.h"
 
-#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -29,18 +32,6 @@ using namespace Corvane::GUI;
 using namespace Corvane::GUI::Ostrel;
 using Platform::Bluetooth::DeviceWatcher;
 using Platform::Bluetooth::RadioWatcher;
-
-namespace Testing {
-
-// Stands in for the main page, beneath the connect page.
-class NavPage : public Page {
-    Q_OBJECT
-public:
-    NavPage() { InitializeComponent(); }
-    Q_INVOKABLE void Next_Click() {}
-};
-
-} // namespace Testing
 
 namespace {
 
@@ -87,7 +78,7 @@ class UI_BluetoothConnectTest : public QObject {
 
     // The connect page over a stand-in main page, once it is on the window.
     UI_BluetoothConnect *open(const QVariant &parameter) {
-        if (!frame().Navigate<Testing::NavPage>() || !frame().Navigate<UI_BluetoothConnect>(parameter))
+        if (!frame().Navigate<Testing::HostPage>() || !frame().Navigate<UI_BluetoothConnect>(parameter))
             return nullptr;
         auto *page = qobject_cast<UI_BluetoothConnect *>(frame().Content());
         if (!page || !QTest::qWaitFor([&] { return page->IsLoaded() && page->GridRootVisible(); }))
@@ -149,7 +140,7 @@ private Q_SLOTS:
         mock = std::make_unique<TestSupport::BluezMock>();
         QVERIFY2(mock->isBusRunning(), qPrintable(mock->lastError()));
         qunsetenv("OSTREL_OBEX_TCP");
-        Frame::Register<Testing::NavPage>();
+        Frame::Register<Testing::HostPage>();
         Frame::Register<UI_BluetoothConnect>();
         // Two ambients with a Bluetooth pane each.
         for (const char *name : {"first", "second"}) {
@@ -177,7 +168,7 @@ private Q_SLOTS:
                 });
     }
     void init() {
-        ui = std::make_unique<Testing::QuickShell>(true);
+        ui = std::make_unique<Testing::QuickShell>(Xtra::Sys::IsMobile());
         QVERIFY(ui->isShown());
         dialogs = std::make_unique<Testing::RecordingPresenter>();
         handed.clear();
@@ -229,7 +220,7 @@ private Q_SLOTS:
             symbols << command->MenuIconObject().value<Platform::Symbol>();
             QVERIFY(command->MenuEnabled());
         }
-        QCOMPARE(labels, (QStringList{"Bluetooth settings", "Refresh", "Accept", "Cancel"}));
+        QCOMPARE(labels, (QStringList{"Settings", "Refresh", "OK", "Cancel"}));
         QCOMPARE(symbols, (QList<Platform::Symbol>{Platform::Symbol::Setting, Platform::Symbol::Refresh,
                                                    Platform::Symbol::Accept, Platform::Symbol::Cancel}));
 
@@ -239,22 +230,31 @@ private Q_SLOTS:
         for (const char *name : {"GridRoot", "lst_services", "lst_devices", "RadioState", "NoDevices"})
             QVERIFY2(item(page, name) && item(page, name)->isVisible(), name);
 
-        QStringList controls, faults;
+        QCOMPARE(Testing::unnamedControls(page->Root()), QStringList());
+        QStringList small;
+        int buttons = 0;
         const int target = ui->shell().Theme()->touchTarget();
         Xtra::Utility::FindChild(page->Root(), [&](QQuickItem *control) {
-            if (!control->isVisible() || !control->inherits("QQuickAbstractButton"))
-                return false;
-            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
-            const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
-            controls << name;
-            if (name.isEmpty() || control->height() < target)
-                faults << QStringLiteral("%1 \"%2\" %3 px high").arg(control->objectName(), name).arg(control->height());
+            if (control->isVisible() && control->inherits("QQuickAbstractButton")) {
+                ++buttons;
+                if (control->height() < target)
+                    small << QStringLiteral("%1 %2 px high").arg(control->objectName()).arg(control->height());
+            }
             return false;
         });
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
-        controls.sort();
-        QCOMPARE(controls, (QStringList{"Accept", "Bluetooth settings", "Cancel", "File Transfer Profile",
-                                        "Object Push Profile", "PhoneBook Access Profile", "Refresh"}));
+        QVERIFY2(small.isEmpty(), qPrintable(small.join(", ")));
+        QCOMPARE(buttons, 3 + 4);
+
+        // Only the page's own services can be chosen, by entry or by index.
+        const UI_BluetoothConnect::RecordService stranger("Other", "/Assets/GUI/fit_btopp.png",
+                                                          Platform::Bluetooth::RfcommServiceId::ObexObjectPush());
+        page->setCurrentService(&stranger);
+        page->ListServices_SelectionChanged(3);
+        page->ListServices_SelectionChanged(-2);
+        QCOMPARE(page->CurrentService(), &page->Services()[0]);
+        page->setCurrentService(&page->Services()[2]);
+        QCOMPARE(page->ServiceIndex(), 2);
+        QCOMPARE(item(page, "lst_services")->property("currentIndex").toInt(), 2);
     }
 
     // HasBluetoothRadio and IsBluetoothON follow the adapters, announced only when they change.
@@ -574,7 +574,7 @@ private Q_SLOTS:
         QCOMPARE(startedWatchers(page), 2);
 
         // Covered by another page: nothing is watched, nothing listed.
-        QVERIFY(frame().Navigate<Testing::NavPage>());
+        QVERIFY(frame().Navigate<Testing::HostPage>());
         QCOMPARE(startedWatchers(page), 0);
         QCOMPARE(page->Devices()->Count(), 0);
         QVERIFY(!addDevice(QStringLiteral("00:11:22:33:44:77"), "Tablet", {Uuid1106}).isEmpty());
@@ -612,45 +612,35 @@ private Q_SLOTS:
         QVERIFY(handed.isEmpty());
     }
 
-    // Pictures of the page for a reviewer, when OSTREL_SCREENSHOT_DIR names a folder.
-    void screenshots_data() {
-        QTest::addColumn<bool>("mobile");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("radio");
-        QTest::newRow("phone") << true << QSize(360, 640) << true;
-        QTest::newRow("desktop") << false << QSize(1280, 800) << true;
-        QTest::newRow("phone without a radio") << true << QSize(360, 640) << false;
-    }
-    void screenshots() {
-        QFETCH(bool, mobile);
+    // What a reviewer looks at (OSTREL_SCREENSHOTS names the folder): a few devices, one selected;
+    // then no radio and no device.
+    void screenshot_data() { Testing::addScreenshotRows(); }
+    void screenshot() {
         QFETCH(QSize, size);
-        QFETCH(bool, radio);
-        const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            QSKIP("OSTREL_SCREENSHOT_DIR is not set");
-        ui = std::make_unique<Testing::QuickShell>(mobile);
+        if (Testing::screenshotPath(QString(), size).isEmpty())
+            QSKIP("OSTREL_SCREENSHOTS is not set");
         ui->window()->resize(size);
-        ScopedEnvironment env("OSTREL_OBEX_TCP", radio ? "obex-tcp://127.0.0.1:650/1106" : "");
-        if (radio) {
+        {
+            ScopedEnvironment env("OSTREL_OBEX_TCP", "obex-tcp://127.0.0.1:650/1106");
             QVERIFY(startWithAdapter());
             const QString phone = addDevice(QStringLiteral("00:1A:7D:DA:71:13"), "Anna's phone", {Uuid1106, Uuid1105});
             QVERIFY(mock->updateProperties(phone, Device1, {{QStringLiteral("Class"), 0x5A020Cu},
                                                             {QStringLiteral("Connected"), true}}));
             const QString laptop = addDevice(QStringLiteral("00:11:22:33:44:66"), "Work laptop", {Uuid1106});
             QVERIFY(mock->updateProperties(laptop, Device1, {{QStringLiteral("Class"), 0x10010Cu}}));
-        }
-        UI_BluetoothConnect *page = open();
-        QVERIFY(page);
-        if (radio) {
+            UI_BluetoothConnect *page = open();
+            QVERIFY(page);
             QTRY_COMPARE(page->Devices()->Count(), 3);
             QVERIFY(click(page, "Device1"));
+            QTest::qWait(50);
+            QVERIFY(ui->grab(Testing::screenshotPath("connect", size)));
+            QVERIFY(click(page, "CmdCancel"));
         }
+        QVERIFY(mock->stopBluez());
+        UI_BluetoothConnect *page = open();
+        QVERIFY(page);
         QTest::qWait(50);
-        QVERIFY(ui->grab(QStringLiteral("%1/connect-%2x%3%4.png")
-                             .arg(folder)
-                             .arg(size.width())
-                             .arg(size.height())
-                             .arg(radio ? QString() : QStringLiteral("-noradio"))));
+        QVERIFY(ui->grab(Testing::screenshotPath("connect-noradio", size)));
     }
 };
 

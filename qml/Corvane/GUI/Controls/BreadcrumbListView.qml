@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Corvane.GUI.Components
+import Corvane.GUI.Controls
 
 // The pane's breadcrumb: the root, then a chevron and the name of each folder entered, in one row that
 // scrolls sideways.
@@ -18,17 +19,11 @@ Item {
                 objectName: "BreadcrumbRoot"
                 property string text
                 spacing: Theme.spacing / 2
-                Label {
+                // The root is named by its Guid: the pane's kind stands for it.
+                PaneIconText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "\ue1b1" // devices
-                    font.family: Theme.iconFont
-                    font.pixelSize: Theme.iconSize
-                    Accessible.ignored: true
-                }
-                Label {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: parent.text
-                    font.bold: true
+                    glyph: root.control.RootGlyph
+                    text: root.control.RootText
                 }
             }
         }
@@ -60,19 +55,20 @@ Item {
         orientation: ListView.Horizontal
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: root.control.dataContext ? root.control.dataContext.Breadcrumb : null
+        model: root.control.dataContext ? root.control.dataContext.BreadcrumbModel : null
 
         delegate: ItemDelegate {
             id: entry
             objectName: "BreadcrumbEntry" + index
             required property int index
             required property var model
-            readonly property string entryText: model.display
+            // Undefined for a moment while the entry leaves.
+            readonly property string entryText: model.text !== undefined ? model.text : ""
 
             height: ListView.view.height
             leftPadding: index === 0 ? Theme.spacing : 0
             rightPadding: Theme.spacing
-            Accessible.name: entryText
+            Accessible.name: index === 0 ? root.control.RootText : entryText
             Accessible.role: Accessible.Button
 
             contentItem: Loader {

@@ -4,51 +4,15 @@ import QtQuick.Controls.Universal
 import QtQuick.Layouts
 
 // The Bluetooth connect page: the services, the state of the radios, the devices that offer the
-// chosen service, and the commands. On a wide window the services stand beside the devices.
+// chosen service, and the commands. On a wide window (a phone held sideways included) the services
+// stand beside the devices.
 Page {
     id: root
     required property QtObject page
-    readonly property bool wide: width >= 720
+    readonly property bool wide: width >= 560
 
     padding: 0
     background: Rectangle { color: Universal.background }
-
-    // A command of the page as a button of the command bar: its glyph over its label.
-    component CommandButton: ToolButton {
-        id: button
-        required property QtObject command
-        property bool primary: false
-
-        enabled: command.MenuEnabled
-        implicitHeight: Math.max(Theme.touchTarget, implicitContentHeight + topPadding + bottomPadding)
-        implicitWidth: Math.max(Theme.touchTarget * 1.5, implicitContentWidth + leftPadding + rightPadding)
-        padding: Theme.spacing / 2
-        Accessible.name: command.MenuLabel
-        ToolTip.text: command.MenuLabel
-        ToolTip.visible: hovered && !root.wide
-        ToolTip.delay: 600
-        onClicked: command.Execute()
-
-        contentItem: ColumnLayout {
-            spacing: 2
-            opacity: button.enabled ? 1 : 0.4
-            Label {
-                text: Theme.glyph(button.command.MenuIcon.symbol)
-                font.family: Theme.iconFont
-                font.pixelSize: Theme.iconSize
-                color: button.primary ? Universal.accent : Universal.foreground
-                horizontalAlignment: Text.AlignHCenter
-                Layout.fillWidth: true
-            }
-            Label {
-                text: button.command.MenuLabel
-                font.pixelSize: 12
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignHCenter
-                Layout.fillWidth: true
-            }
-        }
-    }
 
     // A picture of the package, with a glyph of the icon font in its place while it cannot be shown.
     component Picture: Item {
@@ -83,12 +47,12 @@ Page {
 
     header: Label {
         text: Strings.get("BluetoothConnect_Title")
-        font.pixelSize: root.wide ? 24 : 20
+        font.pixelSize: root.height >= 480 ? (root.wide ? 24 : 20) : 17
         elide: Text.ElideRight
         leftPadding: Theme.margin
         rightPadding: Theme.margin
-        topPadding: Theme.margin
-        bottomPadding: Theme.spacing
+        topPadding: root.height >= 480 ? Theme.margin : Theme.spacing
+        bottomPadding: root.height >= 480 ? Theme.spacing : 0
     }
 
     GridLayout {
@@ -105,7 +69,7 @@ Page {
             spacing: Theme.spacing
             Layout.alignment: Qt.AlignTop
             Layout.fillWidth: !root.wide
-            Layout.preferredWidth: root.wide ? 360 : -1
+            Layout.preferredWidth: root.wide ? Math.min(360, root.width * 0.45) : -1
             Layout.fillHeight: root.wide
 
             Heading {
@@ -154,6 +118,20 @@ Page {
                 }
             }
 
+            Item {
+                visible: root.wide
+                Layout.fillHeight: true
+            }
+        }
+
+        ColumnLayout {
+            spacing: Theme.spacing
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Heading {
+                text: Strings.get("BluetoothConnect_Devices")
+            }
             // Why devices may be missing: no radio, or none switched on.
             Pane {
                 objectName: "RadioState"
@@ -177,20 +155,6 @@ Page {
                         Layout.fillWidth: true
                     }
                 }
-            }
-            Item {
-                visible: root.wide
-                Layout.fillHeight: true
-            }
-        }
-
-        ColumnLayout {
-            spacing: Theme.spacing
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-
-            Heading {
-                text: Strings.get("BluetoothConnect_Devices")
             }
             ListView {
                 id: devices
@@ -263,37 +227,38 @@ Page {
         }
     }
 
-    footer: ToolBar {
+    footer: Pane {
         objectName: "CommandBar"
+        padding: Theme.spacing
+        Universal.background: Universal.chromeMediumLowColor
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: root.wide ? Theme.margin : 0
-            anchors.rightMargin: root.wide ? Theme.margin : 0
-            spacing: 0
-            Item {
-                visible: root.wide
-                Layout.fillWidth: true
-            }
-            CommandButton {
+            spacing: Theme.spacing / 2
+            Item { Layout.fillWidth: !Theme.mobile }
+            PageCommandButton {
                 objectName: "CmdSettings"
                 command: root.page.CommandSettings
-                Layout.fillWidth: !root.wide
+                Layout.fillWidth: Theme.mobile
+                Layout.preferredWidth: Theme.mobile ? 1 : 112
             }
-            CommandButton {
+            PageCommandButton {
                 objectName: "CmdRefresh"
                 command: root.page.CommandRefresh
-                Layout.fillWidth: !root.wide
+                Layout.fillWidth: Theme.mobile
+                Layout.preferredWidth: Theme.mobile ? 1 : 112
             }
-            CommandButton {
+            PageCommandButton {
                 objectName: "CmdAccept"
                 command: root.page.CommandAccept
-                primary: true
-                Layout.fillWidth: !root.wide
+                highlighted: true
+                Layout.fillWidth: Theme.mobile
+                Layout.preferredWidth: Theme.mobile ? 1 : 112
             }
-            CommandButton {
+            PageCommandButton {
                 objectName: "CmdCancel"
                 command: root.page.CommandCancel
-                Layout.fillWidth: !root.wide
+                Layout.fillWidth: Theme.mobile
+                Layout.preferredWidth: Theme.mobile ? 1 : 112
             }
         }
     }
