@@ -51,7 +51,7 @@ bool makeFiles(const QString &folder) {
 QQuickItem *shownList(Page *page) {
     QQuickItem *found = nullptr;
     Corvane::GUI::Xtra::Utility::FindChild(page->Root(), [&](QQuickItem *item) {
-        if (!found && item->objectName() == QLatin1String("FileListView") && item->isVisible())
+        if (!found && item->objectName() == QLatin1String("FileList") && item->isVisible())
             found = item;
         return false;
     });

@@ -2,6 +2,8 @@
 
 #include "GUI/Components/MBox.h"
 #include "GUI/Controls/DragEventArgs.h"
+#include "GUI/Controls/DragItemsStartingEventArgs.h"
+#include "GUI/Controls/FileItemsControl.h"
 #include "GUI/Controls/MainPivot.h"
 #include "GUI/Controls/MenuBarControl.h"
 #include "GUI/FileListingModel.h"
@@ -335,56 +337,49 @@ void UI_MainPage::closeApplication() {
 
 // ---- file views ----
 
-bool UI_MainPage::FileView_Holding(QObject *sender, int row) {
-    auto *pane = qobject_cast<VM_Manager *>(sender);
-    if (!pane || !pane->StandardSelection() || row < 0 || row >= pane->Listing()->Count())
-        return false;
+void UI_MainPage::FileView_Holding(QObject *sender, const QVariant &item) {
+    VM_Manager *pane = paneOfView(sender);
+    const FileItemPtr held = item.metaType() == QMetaType::fromType<FileItemPtr>() ? item.value<FileItemPtr>() : nullptr;
+    if (!pane || !held || !pane->StandardSelection())
+        return;
     pane->setSelectionMode(Platform::ListViewSelectionMode::Multiple);
-    pane->ListingModel()->setSelected(row, true);
-    return true;
+    if (!pane->Selected()->contains(held))
+        pane->Selected()->Add(held);
 }
 
-bool UI_MainPage::FileView_RightTapped(QObject *sender) {
-    auto *pane = qobject_cast<VM_Manager *>(sender);
+void UI_MainPage::FileView_RightTapped(QObject *sender) {
+    VM_Manager *pane = paneOfView(sender);
     if (!pane || pane->Listing()->Count() == 0)
-        return false;
-    if (pane->StandardSelection()) {
+        return;
+    if (pane->StandardSelection())
         pane->setSelectionMode(Platform::ListViewSelectionMode::Multiple);
-        return true;
-    }
-    if (pane->MultipleSelection() && pane->Selected()->Count() == 0) {
+    else if (pane->MultipleSelection() && pane->Selected()->Count() == 0)
         pane->setSelectionMode(Platform::ListViewSelectionMode::None);
-        return true;
-    }
-    return false;
 }
 
-QString UI_MainPage::FileView_DragItemsStarting(QObject *sender, int row) {
-    auto *pane = qobject_cast<VM_Manager *>(sender);
-    if (!pane || row < 0 || row >= pane->Listing()->Count())
-        return QString();
-    const FileItemPtr held = pane->Listing()->at(row);
-    QVariantList dragged;
-    if (pane->Selected()->contains(held)) {
-        for (const FileItemPtr &item : pane->Selected()->items())
-            dragged << QVariant::fromValue(item);
-    } else {
-        dragged << QVariant::fromValue(held);
-    }
+void UI_MainPage::FileView_DragItemsStarting(QObject *sender, QObject *args) {
+    VM_Manager *pane = paneOfView(sender);
+    auto *e = qobject_cast<Controls::DragItemsStartingEventArgs *>(args);
+    if (!pane || !e)
+        return;
     pane->setActionBar(true);
-    const QString key = DragDrop::addData(pane, dragged);
+    e->SetText(DragDrop::addData(pane, e->Items()));
     if (const DragDropPtr pack = DragDrop::pack())
         pane->processActionBarForFileItems(pack->Listing().get());
-    return key;
 }
 
 void UI_MainPage::FileView_DragItemsCompleted(QObject *sender) {
-    auto *pane = qobject_cast<VM_Manager *>(sender);
+    VM_Manager *pane = paneOfView(sender);
     if (!pane)
         return;
     DragDrop::clear();
     pane->setActionBar(pane->Selected()->Count() >= 1);
     pane->processActionBarForFileItems(&pane->Selected()->items());
+}
+
+VM_Manager *UI_MainPage::paneOfView(QObject *sender) {
+    auto *view = qobject_cast<Controls::FileItemsControl *>(sender);
+    return view ? qobject_cast<VM_Manager *>(view->DataContext()) : nullptr;
 }
 
 // ---- the action bar as drop target ----

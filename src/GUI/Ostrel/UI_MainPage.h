@@ -90,15 +90,14 @@ public:
     Q_INVOKABLE void BtnAmbientDel_Click();
     Q_INVOKABLE void BtnAmbientSettings_Click();
     Q_INVOKABLE void BtnAmbientTutorial_Click();
-    // pane: the view's pane; row: the item the hold began on. True when it switched to multiple selection.
-    Q_INVOKABLE bool FileView_Holding(QObject *pane, int row);
-    // True when it changed the selection mode (the event is then handled).
-    Q_INVOKABLE bool FileView_RightTapped(QObject *pane);
-    // The drag of row starts: the selected items when row is one of them, else that item alone. Gives
-    // the payload's key, which the drag carries under the program's private format; empty when nothing
-    // is dragged.
-    Q_INVOKABLE QString FileView_DragItemsStarting(QObject *pane, int row);
-    Q_INVOKABLE void FileView_DragItemsCompleted(QObject *pane);
+    // sender: a file view (FileListView or FileGridView) whose data context is its pane.
+    // A hold began on item (a file item): in standard selection, multiple selection with that item.
+    Q_INVOKABLE void FileView_Holding(QObject *sender, const QVariant &item);
+    Q_INVOKABLE void FileView_RightTapped(QObject *sender);
+    // A drag of items out of the view starts: e (DragItemsStartingEventArgs) names the items and is
+    // given the payload's key to carry.
+    Q_INVOKABLE void FileView_DragItemsStarting(QObject *sender, QObject *e);
+    Q_INVOKABLE void FileView_DragItemsCompleted(QObject *sender);
     // sender: an action-bar button (a MenuBarButton whose data context is its pane); e: the drag's
     // arguments, accepted with the command's drop mode and caption.
     Q_INVOKABLE void ActionBarButton_DragEnter(QObject *sender, QObject *e);
@@ -132,6 +131,8 @@ private:
     void closeApplication();
     void GoToState(const QString &state);
     void updateVisualState();
+    // The pane a file view shows; null for a sender that is no file view of a pane.
+    static VM_Manager *paneOfView(QObject *sender);
     // The eligible drop command of an action-bar button; null when it takes no drop now.
     static MenuCommandDrop *dropCommand(QObject *button);
 

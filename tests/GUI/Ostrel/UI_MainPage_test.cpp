@@ -3,6 +3,8 @@
 // selection switches, the drops on the action bar and the view settings.
 #include "GUI/Components/MBox.h"
 #include "GUI/Controls/DragEventArgs.h"
+#include "GUI/Controls/FileBaseView.h"
+#include "GUI/Controls/FileItemsControl.h"
 #include "GUI/Controls/MainPivot.h"
 #include "GUI/Controls/MenuBarControl.h"
 #include "GUI/Frame.h"
@@ -436,33 +438,46 @@ private Q_SLOTS:
         VM_Manager *pane = localPane();
         QVERIFY(enterFolder(pane));
         QCOMPARE(pane->Listing()->Count(), 3);
-        QVERIFY(!page()->FileView_Holding(nullptr, 0));
-        QVERIFY(!page()->FileView_Holding(pane, 7));
-        QVERIFY(page()->FileView_Holding(pane, 1));
+        QTRY_COMPARE(shown("FileListView").size(), 1);
+        auto *view = qobject_cast<Controls::FileItemsControl *>(shown("FileListView").first());
+        QVERIFY(view);
+        const QVariant second = QVariant::fromValue(pane->Listing()->at(1));
+        page()->FileView_Holding(pane, second); // a pane is no view
+        QVERIFY(pane->StandardSelection());
+        page()->FileView_Holding(view, QVariant());
+        QVERIFY(pane->StandardSelection());
+        page()->FileView_Holding(view, second);
         QVERIFY(pane->MultipleSelection());
         QCOMPARE(pane->Selected()->Count(), 1);
         QCOMPARE(pane->Selected()->at(0), pane->Listing()->at(1));
-        QVERIFY(!page()->FileView_Holding(pane, 2)); // already selecting
+        page()->FileView_Holding(view, QVariant::fromValue(pane->Listing()->at(2))); // already selecting
+        QCOMPARE(pane->Selected()->Count(), 1);
         // Right button: with a selection nothing changes; without one back to standard selection.
-        QVERIFY(!page()->FileView_RightTapped(pane));
+        page()->FileView_RightTapped(view);
+        QVERIFY(pane->MultipleSelection());
         pane->Selected()->Clear();
         pane->setSelectionMode(Platform::ListViewSelectionMode::Multiple);
-        QVERIFY(page()->FileView_RightTapped(pane));
+        page()->FileView_RightTapped(view);
         QVERIFY(pane->StandardSelection());
-        QVERIFY(page()->FileView_RightTapped(pane));
+        page()->FileView_RightTapped(view);
         QVERIFY(pane->MultipleSelection());
         pane->setSelectionMode(Platform::ListViewSelectionMode::None);
 
-        // A real hold on an item of the view.
-        QTRY_VERIFY(!shown("FileListView").isEmpty());
-        QQuickItem *view = shown("FileListView").first();
-        QTRY_VERIFY(view->property("count").toInt() == 3);
-        const QPoint at = view->mapToScene(QPointF(60, 20)).toPoint();
+        // A real hold on the first item of the view.
+        QQuickItem *first = Testing::QuickShell::named(view, QStringLiteral("FileItem0"));
+        QTRY_VERIFY(first && first->isVisible() && first->height() > 0);
+        const QPoint at = first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint();
         QTest::mousePress(ui->window(), Qt::LeftButton, {}, at);
         QTRY_VERIFY_WITH_TIMEOUT(pane->MultipleSelection(), 3000);
         QTest::mouseRelease(ui->window(), Qt::LeftButton, {}, at);
         QCOMPARE(pane->Selected()->Count(), 1);
         QCOMPARE(pane->Selected()->at(0), pane->Listing()->at(0));
+        // An empty folder takes no right tap.
+        pane->Selected()->Clear();
+        pane->setSelectionMode(Platform::ListViewSelectionMode::None);
+        pane->Listing()->Clear();
+        page()->FileView_RightTapped(view);
+        QVERIFY(pane->StandardSelection());
     }
 
     // Items dragged out of a pane's view are taken by that pane's own action bar only.
@@ -476,8 +491,16 @@ private Q_SLOTS:
         QVERIFY(enterFolder(a));
         QVERIFY(enterFolder(b));
         b->ListingModel()->setSelected(0, true); // b shows its action bar too
-        const QString key = page()->FileView_DragItemsStarting(a, 1);
+        QTRY_COMPARE(shown("FileListView").size(), 2);
+        Controls::FileItemsControl *viewA = nullptr;
+        for (QQuickItem *item : shown("FileListView"))
+            if (auto *view = qobject_cast<Controls::FileItemsControl *>(item); view->DataContext() == a)
+                viewA = view;
+        QVERIFY(viewA);
+        // The drag of an item out of a's view, as the view starts it.
+        const QString key = viewA->Fbv()->DragItemsStarting(1);
         QVERIFY(!key.isEmpty());
+        QCOMPARE(DragDrop::guid(), std::optional<QString>(key));
         QVERIFY(a->ActionBar());
         QCOMPARE(DragDrop::pack()->Listing()->size(), 1);
         QVERIFY(a->CommandDelete()->MenuEnabled());
@@ -532,7 +555,7 @@ private Q_SLOTS:
         QVERIFY(own->DragCaption().isEmpty());
         QVERIFY(TestSupport::waitIdle(a));
 
-        page()->FileView_DragItemsCompleted(a);
+        viewA->Fbv()->DragItemsCompleted();
         QVERIFY(!DragDrop::pack());
         QVERIFY(!a->ActionBar());
     }

@@ -35,7 +35,6 @@ Item {
     readonly property string glyphSettings: "\ue8b8"
     readonly property string glyphHelp: "\ue8fd"
     readonly property string glyphFolder: "\ue2c7"
-    readonly property string glyphFile: "\ue24d"
     readonly property string glyphBluetooth: "\ue1a7"
     readonly property string glyphBluetoothSearching: "\ue1aa"
     readonly property string glyphBluetoothConnected: "\ue1a8"
@@ -508,45 +507,31 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
 
-                ListView {
+                FileListView {
                     id: listView
                     objectName: "FileListView"
                     anchors.fill: parent
-                    visible: !paneView.gridMode
-                    clip: true
-                    model: visible && paneView.pane ? paneView.pane.ListingModel : null
+                    visible: !paneView.gridMode && paneView.pane !== null && paneView.pane.IsConnected
+                    dataContext: visible ? paneView.pane : null
+                    bindSelectedItems: visible ? paneView.pane.Selected : null
                     Accessible.name: Strings.get("Main_FileView/Name")
-                    Accessible.role: Accessible.List
-                    ScrollBar.vertical: ScrollBar {}
-                    delegate: FileRow {
-                        width: ListView.view.width
-                        pane: paneView.pane
-                    }
-                    TapHandler {
-                        acceptedButtons: Qt.RightButton
-                        onTapped: root.page.FileView_RightTapped(paneView.pane)
-                    }
+                    onHolding: (row, item) => root.page.FileView_Holding(listView, item)
+                    onRightTapped: root.page.FileView_RightTapped(listView)
+                    onDragItemsStarting: e => root.page.FileView_DragItemsStarting(listView, e)
+                    onDragItemsCompleted: root.page.FileView_DragItemsCompleted(listView)
                 }
-                GridView {
+                FileGridView {
                     id: gridView
                     objectName: "FileGridView"
                     anchors.fill: parent
-                    visible: paneView.gridMode
-                    clip: true
-                    cellWidth: Math.max(96, width / Math.max(1, Math.floor(width / 104)))
-                    cellHeight: 112
-                    model: visible && paneView.pane ? paneView.pane.ListingModel : null
+                    visible: paneView.gridMode && paneView.pane !== null && paneView.pane.IsConnected
+                    dataContext: visible ? paneView.pane : null
+                    bindSelectedItems: visible ? paneView.pane.Selected : null
                     Accessible.name: Strings.get("Main_FileView/Name")
-                    ScrollBar.vertical: ScrollBar {}
-                    delegate: FileTile {
-                        width: GridView.view.cellWidth
-                        height: GridView.view.cellHeight
-                        pane: paneView.pane
-                    }
-                    TapHandler {
-                        acceptedButtons: Qt.RightButton
-                        onTapped: root.page.FileView_RightTapped(paneView.pane)
-                    }
+                    onHolding: (row, item) => root.page.FileView_Holding(gridView, item)
+                    onRightTapped: root.page.FileView_RightTapped(gridView)
+                    onDragItemsStarting: e => root.page.FileView_DragItemsStarting(gridView, e)
+                    onDragItemsCompleted: root.page.FileView_DragItemsCompleted(gridView)
                 }
 
                 // A Bluetooth pane without a device.
@@ -676,129 +661,6 @@ Item {
                         }
                     }
                 }
-            }
-        }
-    }
-
-    // One item of a list-mode view.
-    component FileRow: ItemDelegate {
-        id: fileRow
-        required property int index
-        required property var model
-        property QtObject pane
-        readonly property bool multiple: pane !== null && pane.MultipleSelection
-        implicitHeight: Theme.touchTarget + 8
-        padding: 0
-        highlighted: model.selected
-        Accessible.name: model.text
-        onClicked: {
-            if (multiple)
-                pane.ListingModel.toggleSelected(index)
-            else
-                pane.OnFileItemClicked(fileRow, model.item)
-        }
-        onPressAndHold: root.page.FileView_Holding(pane, index)
-        contentItem: RowLayout {
-            spacing: 0
-            Label {
-                visible: fileRow.multiple
-                text: fileRow.model.selected ? root.glyphCheck : root.glyphUnchecked
-                font.family: Theme.iconFont
-                font.pixelSize: Theme.iconSize
-                color: Universal.accent
-                horizontalAlignment: Text.AlignHCenter
-                Layout.preferredWidth: Theme.touchTarget
-            }
-            Label {
-                text: fileRow.model.isPath ? root.glyphFolder : root.glyphFile
-                font.family: Theme.iconFont
-                font.pixelSize: 28
-                color: fileRow.model.isPath ? "#e0a526" : "#5b7fa8"
-                horizontalAlignment: Text.AlignHCenter
-                Layout.preferredWidth: Theme.touchTarget
-            }
-            ColumnLayout {
-                spacing: 0
-                Layout.fillWidth: true
-                Layout.rightMargin: Theme.spacing
-                Label {
-                    text: fileRow.model.text
-                    elide: Text.ElideMiddle
-                    Layout.fillWidth: true
-                }
-                Label {
-                    text: fileRow.model.isPath ? Converters.file2Date(fileRow.model.modified)
-                                               : Converters.file2Size(fileRow.model.size) + "  \u00b7  " + Converters.file2Date(fileRow.model.modified)
-                    font.pixelSize: 12
-                    color: "#707070"
-                    elide: Text.ElideRight
-                    Layout.fillWidth: true
-                }
-            }
-        }
-        // A drag with the mouse, or on a touch screen sideways while items are being selected, takes
-        // the items out of the view; a vertical swipe on a touch screen scrolls.
-        DragHandler {
-            target: null
-            acceptedDevices: PointerDevice.Mouse
-            grabPermissions: PointerHandler.CanTakeOverFromAnything
-            onActiveChanged: if (active) fileRow.startDrag()
-        }
-        DragHandler {
-            target: null
-            enabled: fileRow.multiple
-            acceptedDevices: PointerDevice.TouchScreen
-            yAxis.enabled: false
-            onActiveChanged: if (active) fileRow.startDrag()
-        }
-        function startDrag() {
-            const key = root.page.FileView_DragItemsStarting(pane, index)
-            if (key.length === 0)
-                return
-            Drag.mimeData = { "application/x-ostrel-drag": key }
-            Drag.active = true
-        }
-        Drag.onDragFinished: root.page.FileView_DragItemsCompleted(pane)
-        Drag.dragType: Drag.Automatic
-        Drag.supportedActions: Qt.CopyAction | Qt.MoveAction | Qt.LinkAction
-        Drag.keys: ["application/x-ostrel-drag"]
-    }
-
-    // One item of a grid-mode view.
-    component FileTile: ItemDelegate {
-        id: fileTile
-        required property int index
-        required property var model
-        property QtObject pane
-        readonly property bool multiple: pane !== null && pane.MultipleSelection
-        padding: 4
-        highlighted: model.selected
-        Accessible.name: model.text
-        onClicked: {
-            if (multiple)
-                pane.ListingModel.toggleSelected(index)
-            else
-                pane.OnFileItemClicked(fileTile, model.item)
-        }
-        onPressAndHold: root.page.FileView_Holding(pane, index)
-        contentItem: ColumnLayout {
-            spacing: 2
-            Label {
-                text: fileTile.model.isPath ? root.glyphFolder : root.glyphFile
-                font.family: Theme.iconFont
-                font.pixelSize: 48
-                color: fileTile.model.isPath ? "#e0a526" : "#5b7fa8"
-                horizontalAlignment: Text.AlignHCenter
-                Layout.fillWidth: true
-            }
-            Label {
-                text: fileTile.model.text
-                elide: Text.ElideMiddle
-                horizontalAlignment: Text.AlignHCenter
-                maximumLineCount: 2
-                wrapMode: Text.Wrap
-                font.pixelSize: 13
-                Layout.fillWidth: true
             }
         }
     }
