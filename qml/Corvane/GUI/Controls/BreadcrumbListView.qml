@@ -25,11 +25,8 @@ Item {
                     font.pixelSize: Theme.iconSize
                     Accessible.ignored: true
                 }
-                Label {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: parent.text
-                    font.bold: true
-                }
+                // The root container's own name is its identity (a Guid), which means nothing to
+                // the user: the root shows as its picture alone.
             }
         }
         itemTemplate: Component {
@@ -72,7 +69,7 @@ Item {
             height: ListView.view.height
             leftPadding: index === 0 ? Theme.spacing : 0
             rightPadding: Theme.spacing
-            Accessible.name: entryText
+            Accessible.name: index === 0 ? Strings.get("Main_BreadcrumbRoot") : entryText
             Accessible.role: Accessible.Button
 
             contentItem: Loader {
