@@ -16,12 +16,17 @@
 #include "Platform/LocalSettingsStore.h"
 #include "Platform/Storage/ApplicationData.h"
 #include "Platform/SystemNavigation.h"
+#include "GUI/MenuCommand.h"
+#include "support/FolderBrowsingMode.h"
 #include "support/LocalFiles.h"
+#include "support/ObexTestPeer.h"
+#include "support/Panes.h"
 #include "support/ProgramRun.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -287,6 +292,59 @@ private Q_SLOTS:
         QVERIFY(readFile(workspaceFile()).contains("<name>Fresh</name>"));
         QVERIFY(Platform::LocalSettings::root().ContainsKey(UI_MainPage::SINGLE_VIEW));
         QCOMPARE(presenter.requests.size(), way == QLatin1String("close question") ? 1 : 0);
+    }
+
+    // Quitting while a transfer waits on a device that stopped answering: the connection is closed,
+    // the operation ends, and the program ends at once instead of waiting for the device.
+    void quitWhileADeviceIsSilent() {
+        TestSupport::ObexTestPeer peer;
+        auto device = std::make_shared<TestSupport::FolderBrowsingMode>();
+        QVERIFY(writeFile(device->root() + "/big.bin", QByteArray(1 << 20, 'b')));
+        peer.setMode(device);
+        peer.setHandler([](const TestSupport::ObexRequest &request, const TestSupport::ObexPeerSession &)
+                            -> std::optional<TestSupport::ObexResponse> {
+            const TestSupport::ObexHeader *name = request.find(TestSupport::Obex::Name);
+            if (name && name->textValue() == QStringLiteral("big.bin"))
+                return TestSupport::ObexResponse::silence();
+            return std::nullopt;
+        });
+        App app;
+        QVERIFY(launch(app));
+        VM_Ambient *ambient = VM_Workspace::Instance()->ambientAt(0);
+        VM_Manager *local = ambient->One();
+        VM_Manager *remote = ambient->Two();
+        QVERIFY(TestSupport::waitIdle(local));
+        remote->StartConnectBluetooth(QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port()));
+        QVERIFY(TestSupport::waitIdle(remote));
+        QVERIFY(remote->IsConnected());
+        const auto big = TestSupport::itemWithText(*remote->Listing(), "big.bin");
+        QVERIFY(big);
+        remote->Selected()->Add(big);
+        remote->CommandCopy()->Execute();
+        const QString inbox = home->makeFolder("Silent");
+        TestSupport::pickFolder(inbox);
+        local->CommandRefresh()->Execute();
+        QVERIFY(TestSupport::waitIdle(local));
+        local->OnFileItemClicked(nullptr, QVariant::fromValue(TestSupport::itemWithText(*local->Listing(), "Silent")));
+        QVERIFY(TestSupport::waitIdle(local));
+        local->CommandPaste()->Execute();
+        QVERIFY(local->IsWorking());
+        QTRY_VERIFY(peer.requestCount() > 0 && peer.requests().last().find(TestSupport::Obex::Name) &&
+                    peer.requests().last().find(TestSupport::Obex::Name)->textValue() == QStringLiteral("big.bin"));
+        VM_Workspace::Instance()->AddAmbient(E_Manager::fmLocal, QStringLiteral("Waited"));
+
+        QElapsedTimer clock;
+        QTimer::singleShot(0, [&] {
+            clock.start();
+            app.Window()->Window()->close();
+        });
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY2(clock.elapsed() < App::QUIT_WAIT_MS, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(readFile(workspaceFile()).contains("<name>Waited</name>"));
+        // Nothing half-copied is left behind.
+        QTRY_VERIFY(!QFileInfo::exists(inbox + "/big.bin"));
+        QVERIFY(TestSupport::waitIdle(local));
     }
 
     // The signals end the program the orderly way: what it had is saved.

@@ -6,7 +6,7 @@
 
 namespace Testing {
 
-ControlHost::ControlHost(QuickShell &ui, const QString &qml, const QVariantMap &properties) {
+ControlHost::ControlHost(QuickShell &ui, const QString &qml, const QVariantMap &properties) : m_ui(ui) {
     QQmlComponent component(ui.shell().Engine());
     component.setData(qml.toUtf8(), QUrl(QStringLiteral("qrc:/Testing/ControlHost.qml")));
     QObject *created = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
@@ -25,8 +25,11 @@ ControlHost::ControlHost(QuickShell &ui, const QString &qml, const QVariantMap &
 }
 
 ControlHost::~ControlHost() {
-    if (m_root)
-        m_root->setParentItem(nullptr);
+    if (!m_root)
+        return;
+    m_root->setParentItem(nullptr);
+    m_root.reset();
+    m_ui.settle();
 }
 
 } // namespace Testing

@@ -2,7 +2,9 @@
 
 #include "support/QuickShell.h"
 
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 #include <QVariantMap>
 
@@ -12,7 +14,8 @@ namespace Testing {
 
 // A test's markup shown in a QuickShell's window: the snippet (QML text importing what it needs) is
 // created in the window's engine with the given initial properties, fills the window's content, and
-// goes when the host goes. Its named elements are found with find.
+// goes when the host goes. Its named elements are found with find. The window draws once more after
+// the snippet has gone, so the pictures it showed give their textures back before the window goes.
 class ControlHost {
 public:
     ControlHost(QuickShell &ui, const QString &qml, const QVariantMap &properties = {});
@@ -33,6 +36,7 @@ public:
 private:
     std::unique_ptr<QQuickItem> m_root;
     QString m_errors;
+    QuickShell &m_ui;
 };
 
 } // namespace Testing

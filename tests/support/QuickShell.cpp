@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace Testing {
@@ -53,6 +54,14 @@ QQuickItem *QuickShell::named(QObject *root, const QString &name) {
 
 QQuickItem *QuickShell::command(int index) const {
     return named(dialog(), QStringLiteral("DialogCommand%1").arg(index));
+}
+
+void QuickShell::settle() const {
+    if (!window())
+        return;
+    QSignalSpy drawn(window(), &QQuickWindow::frameSwapped);
+    window()->requestUpdate();
+    drawn.wait(1000);
 }
 
 bool QuickShell::click(QQuickItem *item) const {

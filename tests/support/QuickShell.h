@@ -37,6 +37,8 @@ public:
 
     // Types text, key by key, into whatever has the focus (Latin-1 text).
     void type(const QString &text) const;
+    // Waits until the window has drawn a frame after everything it had to lay out.
+    void settle() const;
     // A left click at the item's centre; false when there is no item.
     bool click(QQuickItem *item) const;
     // Saves what the window shows to path (PNG).

@@ -1,25 +1,52 @@
 #include "GUI/Controls/BreadcrumbListView.h"
 
 #include "GUI/Controls/MainPivot.h"
-#include "GUI/Controls/PaneBinding.h"
+#include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Xtra/Sys.h"
 #include "GUI/Xtra/Utility.h"
 #include "LIB/FileEngine/ObservableFileListing.h"
 #include "Platform/Dispatcher.h"
+#include "Platform/Resources.h"
 
 namespace Corvane::GUI::Controls {
 
 namespace {
 // ListView.End of the positioning modes.
 constexpr int POSITION_END = 2;
+// Glyph codes of the platform's symbol font.
+constexpr char16_t GLYPH_FOLDER = 0xE8B7;
+constexpr char16_t GLYPH_BLUETOOTH = 0xE702;
 } // namespace
+
+QString BreadcrumbListView::RootText(const QObject *pane) {
+    const auto *manager = qobject_cast<const Ostrel::VM_Manager *>(pane);
+    if (!manager)
+        return {};
+    return Platform::Resources::getString(manager->Type() == Ostrel::E_Manager::fmLocal
+                                              ? QStringLiteral("Breadcrumb_RootLocal")
+                                              : QStringLiteral("Breadcrumb_RootBluetooth"));
+}
+
+QString BreadcrumbListView::RootGlyph(const QObject *pane) {
+    const auto *manager = qobject_cast<const Ostrel::VM_Manager *>(pane);
+    if (!manager)
+        return {};
+    return QString(QChar(manager->Type() == Ostrel::E_Manager::fmLocal ? GLYPH_FOLDER : GLYPH_BLUETOOTH));
+}
 
 BreadcrumbListView::BreadcrumbListView(QQuickItem *parent) : MarkupControl(parent) {}
 
 void BreadcrumbListView::ContentLoaded() {
     m_list = FindName<QQuickItem>(QStringLiteral("BreadcrumbList"));
-    if (m_list)
-        connect(m_list, SIGNAL(countChanged()), this, SLOT(OnItemsChanged()));
+    if (!m_list)
+        return;
+    connect(m_list, SIGNAL(countChanged()), this, SLOT(OnItemsChanged()));
+    // The entries take their widths as they are laid out, after the change that brought them, and a
+    // new width (the first layout, a turned phone) lays the row out anew: the row keeps following its
+    // end until the user moves it.
+    connect(m_list, SIGNAL(contentWidthChanged()), this, SLOT(OnLayoutChanged()));
+    connect(m_list, &QQuickItem::widthChanged, this, &BreadcrumbListView::OnLayoutChanged);
+    connect(m_list, SIGNAL(movementStarted()), this, SLOT(OnUserMoved()));
 }
 
 BreadcrumbListView::~BreadcrumbListView() { releasePivot(); }
@@ -31,7 +58,19 @@ void BreadcrumbListView::OnItemsChanged() {
     if (count == last_count)
         return;
     last_count = count;
-    // After the layout pass that places the new entries; nothing runs once the view is gone.
+    m_followEnd = true;
+    postScroll();
+}
+
+void BreadcrumbListView::OnLayoutChanged() {
+    if (m_followEnd)
+        postScroll();
+}
+
+void BreadcrumbListView::OnUserMoved() { m_followEnd = false; }
+
+void BreadcrumbListView::postScroll() {
+    // After the layout pass that places the entries; nothing runs once the view is gone.
     Platform::Dispatcher::RunAsync(Platform::Dispatcher::Priority::High, this, [this] { scrollToLast(); });
 }
 
@@ -45,9 +84,9 @@ void BreadcrumbListView::scrollToLast() {
 }
 
 void BreadcrumbListView::Item_Click(int index) {
-    const LIB::FileEngine::ObservableFileListing *entries = PaneBinding::Breadcrumb(DataContext());
-    if (entries && index >= 0 && index < entries->Count())
-        PaneBinding::OnBreadcrumbClicked(DataContext(), this, entries->at(index));
+    auto *pane = qobject_cast<Ostrel::VM_Manager *>(DataContext());
+    if (pane && index >= 0 && index < pane->Breadcrumb()->Count())
+        pane->OnBreadcrumbClicked(this, QVariant::fromValue(pane->Breadcrumb()->at(index)));
 }
 
 void BreadcrumbListView::SetPointerPressed(bool pressed) {

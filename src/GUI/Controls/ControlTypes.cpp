@@ -3,6 +3,10 @@
 #include "GUI/Components/BreadcrumbDataTemplateSelector.h"
 #include "GUI/Controls/BreadcrumbListView.h"
 #include "GUI/Controls/DragEventArgs.h"
+#include "GUI/Controls/DragItemsStartingEventArgs.h"
+#include "GUI/Controls/FileBaseView.h"
+#include "GUI/Controls/FileGridView.h"
+#include "GUI/Controls/FileListView.h"
 #include "GUI/Controls/MainPivot.h"
 #include "GUI/Controls/MenuBarButton.h"
 #include "GUI/Controls/MenuBarToggle.h"
@@ -26,6 +30,12 @@ void ControlTypes::Register() {
         qmlRegisterType<MainPivot>(uri, 1, 0, "MainPivot");
         qmlRegisterType<BreadcrumbListView>(uri, 1, 0, "BreadcrumbListView");
         qmlRegisterType<ProgressView>(uri, 1, 0, "ProgressView");
+        qmlRegisterType<FileListView>(uri, 1, 0, "FileListView");
+        qmlRegisterType<FileGridView>(uri, 1, 0, "FileGridView");
+        qmlRegisterUncreatableType<FileBaseView>(uri, 1, 0, "FileBaseView",
+                                                 QStringLiteral("A file view makes its own."));
+        qmlRegisterUncreatableType<DragItemsStartingEventArgs>(uri, 1, 0, "DragItemsStartingEventArgs",
+                                                               QStringLiteral("Drag arguments come with a drag."));
         qmlRegisterUncreatableType<DragEventArgs>(uri, 1, 0, "DragEventArgs",
                                                   QStringLiteral("Drag arguments come with a drag."));
         qmlRegisterType<Components::BreadcrumbDataTemplateSelector>("Corvane.GUI.Components", 1, 0,

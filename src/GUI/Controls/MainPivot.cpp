@@ -1,21 +1,17 @@
 #include "GUI/Controls/MainPivot.h"
 
+#include "GUI/Controls/BreadcrumbListView.h"
 #include "GUI/Controls/DragEventArgs.h"
-#include "GUI/Controls/PaneBinding.h"
 #include "GUI/Controls/PaneIconText.h"
+#include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Xtra/Utility.h"
-#include "Platform/Resources.h"
 
 #include <cmath>
 
 namespace Corvane::GUI::Controls {
 
 namespace {
-// Glyph codes of the platform's symbol font.
-constexpr char16_t GLYPH_FOLDER = 0xE8B7;
-constexpr char16_t GLYPH_BLUETOOTH = 0xE702;
-// The pane kinds' numbers.
-constexpr int PANE_LOCAL = 0;
+using Ostrel::VM_Manager;
 } // namespace
 
 MainPivot::MainPivot(QQuickItem *parent) : MarkupControl(parent) {}
@@ -41,6 +37,20 @@ void MainPivot::setModel(const QVariantList &value) {
         return;
     QObject *before = SelectedItem();
     m_model = value;
+    for (const QMetaObject::Connection &link : std::as_const(m_paneLinks))
+        disconnect(link);
+    m_paneLinks.clear();
+    m_items.clear();
+    for (const QVariant &entry : std::as_const(m_model))
+        m_items.append(entry.value<QObject *>());
+    for (const QPointer<QObject> &item : std::as_const(m_items))
+        if (auto *pane = qobject_cast<VM_Manager *>(item.data()))
+            m_paneLinks.append(connect(pane, &AbsViewModel::PropertyChanged, this, [this](const QString &name) {
+                if (name == QLatin1String("CurrentItem")) {
+                    ++m_revision;
+                    Q_EMIT headerRevisionChanged();
+                }
+            }));
     Q_EMIT modelChanged();
     // The selection stays on its item when the new model holds it, else on the first page.
     const int kept = IndexOf(before);
@@ -66,14 +76,14 @@ void MainPivot::setSelectedIndex(int value) {
 }
 
 QObject *MainPivot::SelectedItem() const {
-    return m_selected >= 0 && m_selected < Count() ? m_model.at(m_selected).value<QObject *>() : nullptr;
+    return m_selected >= 0 && m_selected < Count() ? m_items.at(m_selected).data() : nullptr;
 }
 
 int MainPivot::IndexOf(const QObject *item) const {
     if (!item)
         return -1;
     for (int i = 0; i < Count(); ++i)
-        if (m_model.at(i).value<QObject *>() == item)
+        if (m_items.at(i) == item)
             return i;
     return -1;
 }
@@ -85,19 +95,13 @@ void MainPivot::setIsLocked(bool value) {
     Q_EMIT isLockedChanged();
 }
 
-QString MainPivot::HeaderGlyph(QObject *pane) {
-    if (!pane)
-        return {};
-    return QString(QChar(pane->property("Type").toInt() == PANE_LOCAL ? GLYPH_FOLDER : GLYPH_BLUETOOTH));
-}
+QString MainPivot::HeaderGlyph(QObject *pane) { return BreadcrumbListView::RootGlyph(pane); }
 
-QString MainPivot::HeaderText(QObject *pane, const QVariant &currentItem) {
-    if (!pane)
-        return {};
-    if (const LIB::FileEngine::FileItemPtr current = PaneBinding::CurrentItem(pane))
-        return current->Text();
-    return Platform::Resources::getString(pane->property("Type").toInt() == PANE_LOCAL ? QStringLiteral("MainPivot_Local")
-                                                                                       : QStringLiteral("MainPivot_Bluetooth"));
+QString MainPivot::HeaderText(QObject *pane, const QVariant &) {
+    const auto *manager = qobject_cast<VM_Manager *>(pane);
+    if (manager && manager->CurrentItem() && !manager->CurrentItem()->IsRoot())
+        return manager->CurrentItem()->Text();
+    return BreadcrumbListView::RootText(pane);
 }
 
 void MainPivot::Grid_DragEnter(QObject *drag, QQuickItem *source) {

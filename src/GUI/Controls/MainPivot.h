@@ -23,6 +23,8 @@ class MainPivot : public MarkupControl {
     Q_PROPERTY(int selectedIndex READ SelectedIndex WRITE setSelectedIndex NOTIFY selectionChanged)
     Q_PROPERTY(QObject *SelectedItem READ SelectedItem NOTIFY selectionChanged)
     Q_PROPERTY(bool IsLocked READ IsLocked WRITE setIsLocked NOTIFY isLockedChanged)
+    // Counts the changes of the panes' current folders, so that header bindings follow them.
+    Q_PROPERTY(int HeaderRevision READ HeaderRevision NOTIFY headerRevisionChanged)
 public:
     explicit MainPivot(QQuickItem *parent = nullptr);
 
@@ -47,9 +49,11 @@ public:
     bool IsLocked() const { return m_locked; }
     void setIsLocked(bool value);
 
+    int HeaderRevision() const { return m_revision; }
+
     // A pane header's glyph (a code of the platform's symbol font) and text: the pane's current folder,
-    // or its kind while it has none. The markup passes the pane's current item along so that the
-    // binding follows it.
+    // or its kind at its root or while it has none. The markup passes HeaderRevision along so that the binding
+    // follows the folder.
     Q_INVOKABLE static QString HeaderGlyph(QObject *pane);
     Q_INVOKABLE static QString HeaderText(QObject *pane, const QVariant &currentItem = QVariant());
 
@@ -64,6 +68,7 @@ Q_SIGNALS:
     void delegateChanged();
     void selectionChanged();
     void isLockedChanged();
+    void headerRevisionChanged();
 
 protected:
     void ContentLoaded() override;
@@ -75,9 +80,13 @@ private:
     double m_headerHeight = std::numeric_limits<double>::quiet_NaN();
     bool m_headerVisible = true;
     QVariantList m_model;
+    // The model's objects, let go of when they are destroyed.
+    QList<QPointer<QObject>> m_items;
     QPointer<QQmlComponent> m_delegate;
     int m_selected = -1;
     bool m_locked = false;
+    int m_revision = 0;
+    QList<QMetaObject::Connection> m_paneLinks;
 };
 
 } // namespace Corvane::GUI::Controls

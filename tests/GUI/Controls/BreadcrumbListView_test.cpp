@@ -1,9 +1,10 @@
 #include "GUI/Components/BreadcrumbDataTemplateSelector.h"
 #include "GUI/Controls/BreadcrumbListView.h"
 #include "GUI/Controls/MainPivot.h"
+#include "GUI/Ostrel/VM_Manager.h"
 #include "support/ControlHost.h"
 #include "support/FakeFileItem.h"
-#include "support/FakePane.h"
+#include "support/RecordingPresenter.h"
 #include "support/QuickShell.h"
 
 #include <QQmlComponent>
@@ -15,6 +16,8 @@ using namespace Corvane::GUI::Controls;
 using Corvane::LIB::FileEngine::FileItemPtr;
 using Corvane::LIB::FileEngine::FileListing;
 using Corvane::LIB::FileEngine::FileListingPtr;
+using Corvane::GUI::Ostrel::E_Manager;
+using Corvane::GUI::Ostrel::VM_Manager;
 using TestSupport::FakeFileItem;
 
 namespace {
@@ -45,7 +48,9 @@ FileListingPtr folders(int count) {
 class BreadcrumbListViewTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Testing::QuickShell> ui;
-    std::unique_ptr<Testing::FakePane> pane;
+    // A Bluetooth pane lists nothing by itself, so its breadcrumb is the test's.
+    std::unique_ptr<VM_Manager> pane;
+    std::unique_ptr<Testing::RecordingPresenter> dialogs;
     std::unique_ptr<Testing::ControlHost> host;
     BreadcrumbListView *crumbs = nullptr;
     QQuickItem *list = nullptr;
@@ -53,7 +58,8 @@ class BreadcrumbListViewTest : public QObject {
     void show(bool mobile) {
         ui = std::make_unique<Testing::QuickShell>(mobile);
         QVERIFY(ui->isShown());
-        pane = std::make_unique<Testing::FakePane>();
+        dialogs = std::make_unique<Testing::RecordingPresenter>();
+        pane = std::make_unique<VM_Manager>(nullptr, E_Manager::fmBluetooth, QUuid());
         pane->Breadcrumb()->SetItems(folders(2));
         host = std::make_unique<Testing::ControlHost>(
             *ui, CRUMBS, QVariantMap{{QStringLiteral("pane"), QVariant::fromValue<QObject *>(pane.get())}});
@@ -78,6 +84,7 @@ private Q_SLOTS:
         host.reset();
         pane.reset();
         ui.reset();
+        dialogs.reset();
         qunsetenv("OSTREL_DEVICE_FAMILY");
     }
 
@@ -120,7 +127,13 @@ private Q_SLOTS:
         QTRY_VERIFY(shows(2));
         QCOMPARE(crumbs->LastCount(), 3);
 
-        list->setProperty("contentX", 0);
+        // The user moves the row back to its start.
+        const QPoint from = list->mapToScene(QPointF(40, list->height() / 2)).toPoint();
+        QTest::mousePress(ui->window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(ui->window(), from + QPoint(step * 30, 0), 10);
+        QTest::mouseRelease(ui->window(), Qt::LeftButton, {}, from + QPoint(600, 0));
+        QTRY_COMPARE(contentX(), 0.0);
         pane->Breadcrumb()->SetItems(folders(3));
         QTest::qWait(50);
         QCOMPARE(contentX(), 0.0);
@@ -132,10 +145,12 @@ private Q_SLOTS:
         show(false);
         QQuickItem *entry = nullptr;
         QTRY_VERIFY((entry = host->find(QStringLiteral("BreadcrumbEntry1"))) && entry->width() > 0);
-        QVERIFY(ui->click(entry));
-        QCOMPARE(pane->breadcrumbClicks.size(), 1);
-        QCOMPARE(pane->breadcrumbClicks.at(0), pane->Breadcrumb()->at(1));
         QCOMPARE(Testing::QuickShell::accessibleName(entry), pane->Breadcrumb()->at(1)->Text());
+        // The pane goes back to that entry: the later ones leave the breadcrumb.
+        pane->Breadcrumb()->Add(FakeFileItem::folder(QStringLiteral("deeper")));
+        QVERIFY(ui->click(entry));
+        QTRY_COMPARE(pane->Breadcrumb()->Count(), 2);
+        QTRY_VERIFY(!pane->IsWorking());
     }
 
     // On a phone a finger on the breadcrumb keeps the pivot from swiping until it is lifted; on a

@@ -1,10 +1,12 @@
 #include "GUI/Controls/MainPivot.h"
+#include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Controls/PaneIconText.h"
 #include "GUI/Xtra/Theme.h"
 #include "GUI/Xtra/Utility.h"
 #include "support/ControlHost.h"
 #include "support/FakeFileItem.h"
-#include "support/FakePane.h"
+#include "support/Panes.h"
+#include "support/TempHome.h"
 #include "support/QuickShell.h"
 
 #include <QMimeData>
@@ -15,6 +17,8 @@
 #include <cmath>
 
 using namespace Corvane::GUI::Controls;
+using Corvane::GUI::Ostrel::E_Manager;
+using Corvane::GUI::Ostrel::VM_Manager;
 using TestSupport::FakeFileItem;
 
 namespace {
@@ -29,7 +33,7 @@ MainPivot {
     model: panes
     delegate: Label {
         required property QtObject modelData
-        objectName: "page" + (modelData ? modelData.Type : -1)
+        objectName: "page" + (modelData ? modelData.NeedConnection : -1)
         text: "pane page"
     }
 })");
@@ -38,8 +42,9 @@ MainPivot {
 
 class MainPivotTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<Testing::TempHome> home;
     std::unique_ptr<Testing::QuickShell> ui;
-    std::unique_ptr<Testing::FakePane> local, remote;
+    std::unique_ptr<VM_Manager> local, remote;
     std::unique_ptr<Testing::ControlHost> host;
     MainPivot *pivot = nullptr;
 
@@ -58,12 +63,13 @@ class MainPivotTest : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { home = std::make_unique<Testing::TempHome>(); }
     void init() {
         ui = std::make_unique<Testing::QuickShell>(true);
         QVERIFY(ui->isShown());
-        local = std::make_unique<Testing::FakePane>(0);
-        remote = std::make_unique<Testing::FakePane>(1);
-        local->setCurrentItem(FakeFileItem::folder(QStringLiteral("Music")));
+        local = std::make_unique<VM_Manager>(nullptr, E_Manager::fmLocal, QUuid());
+        remote = std::make_unique<VM_Manager>(nullptr, E_Manager::fmBluetooth, QUuid());
+        QVERIFY(TestSupport::waitIdle(local.get()));
         host = std::make_unique<Testing::ControlHost>(
             *ui, PIVOT,
             QVariantMap{{QStringLiteral("panes"), QVariantList{QVariant::fromValue<QObject *>(local.get()),
@@ -73,25 +79,32 @@ private Q_SLOTS:
     }
     void cleanup() {
         host.reset();
+        local.reset();
+        remote.reset();
         ui.reset();
     }
 
-    // One page per pane; the first is selected; the headers show each pane's folder, or its kind
-    // while it has none, and follow the folder.
+    // One page per pane; the first is selected; the headers show each pane's folder, or its kind at
+    // its root or while it has none, and follow the folder.
     void pagesAndHeaders() {
         QCOMPARE(pivot->Count(), 2);
         QCOMPARE(pivot->SelectedIndex(), 0);
         QCOMPARE(pivot->SelectedItem(), local.get());
-        QVERIFY(host->find(QStringLiteral("page0")) && host->find(QStringLiteral("page1")));
+        QVERIFY(host->find(QStringLiteral("pagefalse")) && host->find(QStringLiteral("pagetrue")));
         QVERIFY(tab(0) && tab(1));
         auto *first = Corvane::GUI::Xtra::Utility::FindChild<PaneIconText>(tab(0));
         auto *second = Corvane::GUI::Xtra::Utility::FindChild<PaneIconText>(tab(1));
         QVERIFY(first && second);
         QCOMPARE(first->DataContext(), local.get());
-        QCOMPARE(first->Text(), QStringLiteral("Music"));
+        // At its root (a container named by its Guid) a pane is named by its kind.
+        QVERIFY(local->CurrentItem()->IsRoot());
+        QCOMPARE(first->Text(), QStringLiteral("This device"));
         QCOMPARE(second->Text(), QStringLiteral("Bluetooth device"));
         QCOMPARE(Testing::QuickShell::accessibleName(tab(1)), QStringLiteral("Bluetooth device"));
-        remote->setCurrentItem(FakeFileItem::folder(QStringLiteral("Phone")));
+        // Its current folder is the breadcrumb's last entry once it holds more than its root.
+        remote->Breadcrumb()->Add(FakeFileItem::folder(QStringLiteral("Device")));
+        QCOMPARE(second->Text(), QStringLiteral("Bluetooth device"));
+        remote->Breadcrumb()->Add(FakeFileItem::folder(QStringLiteral("Phone")));
         QCOMPARE(second->Text(), QStringLiteral("Phone"));
     }
 

@@ -18,6 +18,7 @@
 #include "Platform/LocalSettings.h"
 #include "Platform/Storage/ApplicationData.h"
 #include "Platform/SystemNavigation.h"
+#include "support/AccessibleNames.h"
 #include "support/HostPage.h"
 #include "support/LocalFiles.h"
 #include "support/Panes.h"
@@ -184,6 +185,28 @@ private Q_SLOTS:
         named("SingleView")->setProperty("selectedIndex", 0);
         QTest::qWait(20);
         QCOMPARE(named("SingleView")->property("selectedIndex").toInt(), 0);
+    }
+
+    // Every control a user operates has a name for screen readers, in both layouts and with the
+    // ambients, a selection and the view settings shown.
+    void accessibleNames() {
+        setRule(Settings::DUAL_LANDSCAPE, TriState::ENABLED);
+        QVERIFY(show(false, {1280, 800}));
+        QVERIFY(enterFolder(localPane()));
+        named("BtnHamburger")->setProperty("checked", true);
+        localPane()->ListingModel()->setSelected(0, true);
+        QObject *flyout = page()->FindName(QStringLiteral("FlyoutViewSettings"));
+        flyout->setProperty("pane", QVariant::fromValue<QObject *>(localPane()));
+        QMetaObject::invokeMethod(flyout, "open");
+        QTRY_VERIFY(flyout->property("opened").toBool());
+        QTest::qWait(50);
+        QCOMPARE(Testing::unnamedControls(page()->Root()), QStringList());
+        QCOMPARE(Testing::unnamedControls(flyout->property("contentItem").value<QQuickItem *>()), QStringList());
+        QMetaObject::invokeMethod(flyout, "close");
+        ui->window()->resize(360, 640);
+        QTRY_COMPARE(page()->VisualState(), QStringLiteral("SingleManager"));
+        QTest::qWait(50);
+        QCOMPARE(Testing::unnamedControls(page()->Root()), QStringList());
     }
 
     // Leaving the page for another one writes the state, of the kinds it is read back with.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Corvane.GUI.Components
+import Corvane.GUI.Controls
 
 // The pane's breadcrumb: the root, then a chevron and the name of each folder entered, in one row that
 // scrolls sideways.
@@ -18,15 +19,12 @@ Item {
                 objectName: "BreadcrumbRoot"
                 property string text
                 spacing: Theme.spacing / 2
-                Label {
+                // The root is named by its Guid: the pane's kind stands for it.
+                PaneIconText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "\ue1b1" // devices
-                    font.family: Theme.iconFont
-                    font.pixelSize: Theme.iconSize
-                    Accessible.ignored: true
+                    glyph: root.control.RootGlyph
+                    text: root.control.RootText
                 }
-                // The root container's own name is its identity (a Guid), which means nothing to
-                // the user: the root shows as its picture alone.
             }
         }
         itemTemplate: Component {
@@ -57,19 +55,20 @@ Item {
         orientation: ListView.Horizontal
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: root.control.dataContext ? root.control.dataContext.Breadcrumb : null
+        model: root.control.dataContext ? root.control.dataContext.BreadcrumbModel : null
 
         delegate: ItemDelegate {
             id: entry
             objectName: "BreadcrumbEntry" + index
             required property int index
             required property var model
-            readonly property string entryText: model.display
+            // Undefined for a moment while the entry leaves.
+            readonly property string entryText: model.text !== undefined ? model.text : ""
 
             height: ListView.view.height
             leftPadding: index === 0 ? Theme.spacing : 0
             rightPadding: Theme.spacing
-            Accessible.name: index === 0 ? Strings.get("Main_BreadcrumbRoot") : entryText
+            Accessible.name: index === 0 ? root.control.RootText : entryText
             Accessible.role: Accessible.Button
 
             contentItem: Loader {

@@ -34,7 +34,7 @@ ColumnLayout {
                     id: headerText
                     dataContext: tab.modelData
                     glyph: pivot.control.HeaderGlyph(tab.modelData)
-                    text: pivot.control.HeaderText(tab.modelData, tab.modelData ? tab.modelData.CurrentItem : null)
+                    text: pivot.control.HeaderText(tab.modelData, pivot.control.HeaderRevision)
                 }
                 DropArea {
                     anchors.fill: parent

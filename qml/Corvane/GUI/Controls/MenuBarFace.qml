@@ -42,6 +42,9 @@ ToolButton {
                 color: button.ink
             }
             Image {
+                // Small package pictures, read again rather than cached: a cached picture's texture would
+                // outlive the view that showed it, until the window closes.
+                cache: false
                 anchors.fill: parent
                 visible: source != ""
                 source: button.control.IconSource

@@ -30,6 +30,9 @@ Pane {
             spacing: Theme.spacing
             Layout.fillWidth: true
             Image {
+                // Small package pictures, read again rather than cached: a cached picture's texture would
+                // outlive the view that showed it, until the window closes.
+                cache: false
                 source: card.worker && card.worker.ServiceIcon ? card.worker.ServiceIcon : ""
                 visible: status === Image.Ready
                 sourceSize: Qt.size(48, 48)

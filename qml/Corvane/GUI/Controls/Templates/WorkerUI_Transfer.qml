@@ -20,11 +20,17 @@ Pane {
     Accessible.name: text("WorkerTitle")
 
     contentItem: ColumnLayout {
-        spacing: Theme.spacing
-        PaneIconText {
-            glyph: card.worker && card.worker.WorkerSymbol !== undefined ? Theme.glyph(card.worker.WorkerSymbol) : ""
-            text: card.text("WorkerTitle")
+        spacing: Theme.spacing / 2
+        RowLayout {
             Layout.fillWidth: true
+            PaneIconText {
+                glyph: card.worker && card.worker.WorkerSymbol !== undefined ? Theme.glyph(card.worker.WorkerSymbol) : ""
+                text: card.text("WorkerTitle")
+                Layout.fillWidth: true
+            }
+            MenuBarButton {
+                menuCommand: card.worker ? card.worker.CommandCancel : null
+            }
         }
         PaneIconText {
             glyph: card.text("TransferType")
@@ -34,7 +40,8 @@ Pane {
         Label {
             text: card.text("TransferPath")
             elide: Text.ElideMiddle
-            opacity: 0.7
+            font.pixelSize: 12
+            opacity: 0.65
             Layout.fillWidth: true
         }
         ProgressBar {
@@ -45,6 +52,18 @@ Pane {
             indeterminate: !card.current || card.current.IsIndeterminate
             Layout.fillWidth: true
         }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: Theme.spacing
+            spacing: Theme.spacing
+            Label { text: card.text("TransferCount"); Layout.fillWidth: true }
+            Label {
+                readonly property string speed: card.text("TransferSpeed")
+                readonly property string eta: card.text("TransferETA")
+                text: speed !== "" && eta !== "" ? speed + "  ·  " + eta : speed + eta
+                opacity: 0.8
+            }
+        }
         ProgressBar {
             objectName: "ProgressTotal"
             from: 0
@@ -52,17 +71,6 @@ Pane {
             value: card.total ? card.total.Percentile : 0
             indeterminate: !card.total || card.total.IsIndeterminate
             Layout.fillWidth: true
-        }
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: Theme.spacing
-            Label { text: card.text("TransferCount"); Layout.fillWidth: true }
-            Label { text: card.text("TransferSpeed") }
-            Label { text: card.text("TransferETA") }
-        }
-        MenuBarButton {
-            menuCommand: card.worker ? card.worker.CommandCancel : null
-            Layout.alignment: Qt.AlignRight
         }
         Item { Layout.fillHeight: true }
     }

@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+
+// What a file view shows around its items: the drop target of the pane's current folder (under the
+// items), the text of an empty folder, the caption of an accepted drag, the copy or move menu of a
+// drop, and the right tap.
+Item {
+    id: backdrop
+    required property QtObject control
+    // The view that holds the items.
+    property Item view
+    readonly property QtObject fbv: control.fbv
+    readonly property QtObject pane: control.dataContext
+
+    DropArea {
+        id: folderTarget
+        anchors.fill: parent
+        onEntered: drag => backdrop.fbv.FileBaseView_DragEnter(-1, drag, folderTarget)
+        onPositionChanged: drag => backdrop.fbv.FileBaseView_DragOver(-1, drag, folderTarget)
+        onExited: backdrop.fbv.FileBaseView_DragLeave(-1)
+        onDropped: drop => backdrop.fbv.FileBaseView_Drop(-1, drop, folderTarget)
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: backdrop.fbv.View_RightTapped()
+    }
+
+    Label {
+        objectName: "EmptyFolder"
+        anchors.centerIn: parent
+        width: parent.width - 2 * Theme.margin
+        visible: backdrop.view !== null && backdrop.view.count === 0 && backdrop.pane !== null && !backdrop.pane.IsWorking
+        text: backdrop.pane ? backdrop.pane.EmptyFolderMessage : ""
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        opacity: 0.6
+    }
+
+    Rectangle {
+        objectName: "DragCaption"
+        z: 10
+        visible: backdrop.fbv.DragCaption !== ""
+        anchors.top: parent.top
+        anchors.topMargin: Theme.spacing
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: caption.implicitWidth + 2 * Theme.spacing
+        height: caption.implicitHeight + Theme.spacing
+        radius: 2
+        color: "#E6202020"
+        Label {
+            id: caption
+            anchors.centerIn: parent
+            text: backdrop.fbv.DragCaption
+            color: "white"
+        }
+    }
+
+    Menu {
+        id: dropMenu
+        objectName: "DropMenu"
+        width: Math.min(backdrop.fbv.MenuMaxWidth, implicitWidth)
+        height: Math.min(backdrop.fbv.MenuMaxHeight, implicitHeight)
+
+        // Only a caption, never touched: it keeps the style's height, so that all of the menu fits.
+        MenuItem {
+            objectName: "DropHeader"
+            text: backdrop.fbv.MenuHeader
+            enabled: false
+            background: Item {}
+        }
+        MenuSeparator {}
+        MenuItem {
+            objectName: "DropCopy"
+            implicitHeight: Theme.touchTarget
+            text: backdrop.fbv.MenuCopyText
+            onTriggered: backdrop.fbv.MenuItem_Click(1)
+        }
+        MenuItem {
+            objectName: "DropMove"
+            implicitHeight: Theme.touchTarget
+            text: backdrop.fbv.MenuMoveText
+            onTriggered: backdrop.fbv.MenuItem_Click(2)
+        }
+        onClosed: backdrop.fbv.MenuFlyout_Closed()
+    }
+
+    Connections {
+        target: backdrop.fbv
+        function onMenuRequested(at) {
+            dropMenu.popup(backdrop, Math.min(at.x, Math.max(0, backdrop.width - dropMenu.width)),
+                           Math.min(at.y, Math.max(0, backdrop.height - dropMenu.height)))
+        }
+    }
+}
