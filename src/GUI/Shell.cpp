@@ -2,6 +2,7 @@
 
 #include "GUI/Components/DialogService.h"
 #include "GUI/Components/QuickDialogPresenter.h"
+#include "GUI/Components/QuickFolderPicker.h"
 #include "GUI/Controls/ControlTypes.h"
 #include "GUI/Converters/Converters.h"
 #include "GUI/DisplayInformation.h"
@@ -77,6 +78,7 @@ Shell::Shell(bool mobile, QObject *parent) : QObject(parent), m_title(QStringLit
     m_frame = std::make_unique<GUI::Frame>(m_window->findChild<QQuickItem *>(QStringLiteral("RootStack")));
     m_presenter = std::make_unique<Components::QuickDialogPresenter>(m_engine.get(), m_window);
     Components::DialogService::Instance().SetPresenter(m_presenter.get());
+    m_folderPicker = std::make_unique<Components::QuickFolderPicker>(m_engine.get(), m_window);
 
     connect(&Platform::SystemNavigation::GetForCurrentView(),
             &Platform::SystemNavigation::appViewBackButtonVisibilityChanged, this, &Shell::backButtonVisibleChanged);
@@ -86,6 +88,7 @@ Shell::~Shell() {
     // The presenter closes what it shows; the pages go before the window holding their items, the
     // window before the engine.
     m_presenter.reset();
+    m_folderPicker.reset();
     m_frame.reset();
     delete m_window;
     if (MarkupElement::Engine() == m_engine.get())

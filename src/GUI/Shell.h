@@ -17,14 +17,16 @@ class Theme;
 }
 namespace Components {
 class QuickDialogPresenter;
-}
+class QuickFolderPicker;
+} // namespace Components
 
 // The program's window and the ground every page stands on: the Universal style, the icon font, the
 // QML engine that every markup is created in (with `Theme` and `Strings`), the root frame over the
-// window's StackView, the dialog presenter of the dialog queue, and the back requests. Escape, the back
-// key, Alt+Left, the mouse's back button and the window's back button all make one back request: while
-// a dialog is open it closes that dialog as its cancel and goes no further; otherwise it is raised as
-// Platform::SystemNavigation's BackRequested. The window is created hidden; the caller shows it.
+// window's StackView, the dialog presenter of the dialog queue, the folder picker, and the back
+// requests. Escape, the back key, Alt+Left, the mouse's back button and the window's back button all
+// make one back request: while a dialog is open it closes that dialog as its cancel and goes no
+// further; otherwise it is raised as Platform::SystemNavigation's BackRequested. The window is created
+// hidden; the caller shows it.
 class Shell : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool BackButtonVisible READ BackButtonVisible NOTIFY backButtonVisibleChanged)
@@ -46,6 +48,8 @@ public:
     // The window's orientation; null when the window failed to load.
     GUI::DisplayInformation *Display() const { return m_display; }
     Components::QuickDialogPresenter *Presenter() const { return m_presenter.get(); }
+    // The folder dialog the operations ask for a folder to add.
+    Components::QuickFolderPicker *FolderPicker() const { return m_folderPicker.get(); }
 
     bool BackButtonVisible() const;
     QString Title() const { return m_title; }
@@ -69,6 +73,7 @@ private:
     GUI::DisplayInformation *m_display = nullptr;
     std::unique_ptr<GUI::Frame> m_frame;
     std::unique_ptr<Components::QuickDialogPresenter> m_presenter;
+    std::unique_ptr<Components::QuickFolderPicker> m_folderPicker;
     QString m_title;
 };
 

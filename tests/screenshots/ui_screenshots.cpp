@@ -4,6 +4,7 @@
 // dialog). One window size per run:
 //   ui_screenshots <out folder> <width>x<height> mobile|desktop
 #include "App/App.h"
+#include "GUI/Components/QuickFolderPicker.h"
 #include "GUI/Frame.h"
 #include "GUI/Ostrel/UI_MainPage.h"
 #include "GUI/Ostrel/VM_Ambient.h"
@@ -177,6 +178,19 @@ int main(int argc, char **argv) {
     shot("main-dialog");
     shell.RequestBack();
     settle();
+
+    // The folder dialog: a new folder at the local root is a folder of the user's choosing.
+    {
+        VM_Manager *other = workspace->ambientAt(1)->One();
+        TestSupport::waitIdle(other);
+        other->CommandCreate()->Execute();
+        settle(500);
+        if (QObject *dialog = shell.FolderPicker()->OpenDialog()) {
+            shot("folder-picker");
+            QMetaObject::invokeMethod(dialog, "reject");
+        }
+        TestSupport::waitIdle(other);
+    }
 
     // The other pages, as far as the program has them.
     for (const char *type : {"UI_Settings", "UI_NewAmbient", "UI_Tutorial", "UI_BluetoothConnect"}) {
