@@ -6,6 +6,7 @@
 #include "GUI/Frame.h"
 #include "GUI/Ostrel/Settings.h"
 #include "GUI/Ostrel/UI_MainPage.h"
+#include "GUI/Ostrel/UI_Tutorial.h"
 #include "GUI/Ostrel/VM_Ambient.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/VM_Workspace.h"
@@ -149,9 +150,12 @@ private Q_SLOTS:
         }
     }
 
-    // The application's contact list is made on the first launch only.
-    void firstLaunchMakesTheContactListOnce() {
-        Platform::LocalSettings::root().Remove(App::FIRST_LAUNCH);
+    // The first launch makes the application's contact list and shows the tutorial over the main
+    // page; later launches do neither.
+    void firstLaunch() {
+        const Platform::LocalSettings values = Platform::LocalSettings::root();
+        values.Remove(App::FIRST_LAUNCH);
+        values.Remove(UI_MainPage::FIRST_TUTORIAL);
         QDir(localFolder() + "/contacts").removeRecursively();
         const auto lists = [] {
             return QDir(localFolder() + "/contacts").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -160,13 +164,17 @@ private Q_SLOTS:
             App app;
             QVERIFY(launch(app));
             QCOMPARE(lists(), 1);
-            QCOMPARE(Platform::LocalSettings::root().valueAs<bool>(App::FIRST_LAUNCH), std::optional<bool>(false));
+            QCOMPARE(values.valueAs<bool>(App::FIRST_LAUNCH), std::optional<bool>(false));
+            QTRY_VERIFY(qobject_cast<UI_Tutorial *>(app.RootFrame()->Content()));
+            QCOMPARE(app.RootFrame()->BackStackDepth(), 1);
         }
-        // The user removed it: a later launch leaves that be.
+        // The user removed the list: a later launch leaves that be, and shows the main page.
         QDir(localFolder() + "/contacts").removeRecursively();
         delete VM_Workspace::Instance();
         App app;
         QVERIFY(launch(app));
+        QTest::qWait(50);
+        QVERIFY(qobject_cast<UI_MainPage *>(app.RootFrame()->Content()));
         QCOMPARE(lists(), 0);
     }
 
