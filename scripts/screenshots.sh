@@ -3,7 +3,7 @@
 # landscape (640x360) and desktop (1280x800) size into build/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ "${OSTREL_SKIP_SETUP:-0}" != 1 ]; then bash scripts/setup.sh; fi
+bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREL_TESTS=ON
 cmake --build build/release -j "$(nproc)" --target ui_screenshots
 out=build/screenshots
