@@ -1,5 +1,5 @@
 // The controls together as a pane shows them, on a phone and on a desktop: every item and button is
-// at least a touch target high. With OSTREL_SCREENSHOTS naming a folder, the pictures are kept there
+// at least a touch target high and has an accessible name. With OSTREL_SCREENSHOTS naming a folder, the pictures are kept there
 // for a reviewer ("controls-<width>x<height>.png").
 #include "GUI/Controls/FileBaseView.h"
 #include "GUI/Controls/FileListView.h"
@@ -163,16 +163,26 @@ private Q_SLOTS:
 
             const int target = Xtra::Theme::TouchTarget(mobile);
             int checked = 0;
+            int named = 0;
             Xtra::Utility::FindChild(host.root(), [&](QQuickItem *item) {
-                if (item->isVisible() && (item->inherits("QQuickItemDelegate") || item->inherits("QQuickToolButton"))) {
+                if (!item->isVisible())
+                    return false;
+                const bool touched = item->inherits("QQuickItemDelegate") || item->inherits("QQuickToolButton");
+                if (touched) {
                     ++checked;
                     if (item->height() < target)
                         qWarning("%s is %g px high", item->metaObject()->className(), item->height());
                     [&] { QVERIFY(item->height() >= target); }();
                 }
+                // Whatever the user acts on has a name a screen reader says.
+                if (touched || item->inherits("QQuickItemView")) {
+                    ++named;
+                    [&] { QVERIFY2(!Testing::QuickShell::accessibleName(item).isEmpty(), item->metaObject()->className()); }();
+                }
                 return false;
             });
             QVERIFY(checked > 10);
+            QVERIFY(named > checked);
             const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOTS");
             const auto keep = [&](const char *name) {
                 if (folder.isEmpty())

@@ -56,6 +56,8 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.control.dataContext ? root.control.dataContext.BreadcrumbModel : null
+        Accessible.name: Strings.get("Breadcrumb_Name")
+        Accessible.role: Accessible.List
 
         delegate: ItemDelegate {
             id: entry

@@ -35,6 +35,8 @@ Item {
         cellHeight: root.tile + 8
         model: root.pane ? root.pane.ListingModel : null
         ScrollBar.vertical: ScrollBar {}
+        Accessible.name: Strings.get("FileView_Name")
+        Accessible.role: Accessible.List
 
         delegate: ItemDelegate {
             id: tile

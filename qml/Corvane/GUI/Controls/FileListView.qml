@@ -31,6 +31,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: root.pane ? root.pane.ListingModel : null
         ScrollBar.vertical: ScrollBar {}
+        Accessible.name: Strings.get("FileView_Name")
+        Accessible.role: Accessible.List
 
         delegate: ItemDelegate {
             id: row

@@ -51,6 +51,7 @@ ColumnLayout {
         Layout.fillHeight: true
         clip: true
         interactive: !pivot.control.IsLocked
+        Accessible.name: Strings.get("MainPivot_Name")
         currentIndex: pivot.control.selectedIndex
         onCurrentIndexChanged: pivot.control.selectedIndex = currentIndex
 
