@@ -8,7 +8,10 @@ seconds=${1:-60}
 [ "$seconds" -gt 0 ] 2>/dev/null || { echo "fuzzing skipped"; exit 0; }
 ls fuzz/*_fuzz.cpp >/dev/null 2>&1 || { echo "no fuzzing harnesses"; exit 0; }
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_FUZZ=ON
-cmake --build build/fuzz -j "$(nproc)"
+# Only the harnesses and what they link: the GUI and the program are not fuzzed.
+targets=()
+for src in fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
+cmake --build build/fuzz -j "$(nproc)" --target "${targets[@]}"
 mkdir -p build/fuzz/findings
 pids=()
 for src in fuzz/*_fuzz.cpp; do
