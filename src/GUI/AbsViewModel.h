@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <utility>
+
 namespace Corvane::GUI {
 
 // Base of every observable view model. A change is announced twice: PropertyChanged(name) with the
@@ -21,6 +23,16 @@ Q_SIGNALS:
 protected:
     // Emits PropertyChanged(name), then the NOTIFY signal of the Q_PROPERTY of that name, if any.
     void RaisePropertyChanged(const QString &propertyName);
+
+    // Stores the value and announces the property, only when it changes; true when it changed.
+    template <typename Field, typename Value>
+    bool SetProperty(Field &field, Value &&value, const QString &propertyName) {
+        if (field == value)
+            return false;
+        field = std::forward<Value>(value);
+        RaisePropertyChanged(propertyName);
+        return true;
+    }
 };
 
 } // namespace Corvane::GUI

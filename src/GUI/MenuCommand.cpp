@@ -13,9 +13,7 @@ MenuCommand::MenuCommand(const QString &commandText, const QVariant &commandIcon
 QString MenuCommand::MenuLabel() const { return StringEx::getVirtual(text); }
 
 void MenuCommand::setMenuLabel(const QString &value) {
-    if (text == value) return;
-    text = value;
-    RaisePropertyChanged(QStringLiteral("MenuLabel"));
+    SetProperty(text, value, QStringLiteral("MenuLabel"));
 }
 
 bool MenuCommand::sameIcon(const QVariant &a, const QVariant &b) {
@@ -41,9 +39,8 @@ void MenuCommand::setMenuIconObject(const QVariant &value) {
 }
 
 void MenuCommand::setMenuEnabled(bool value) {
-    if (state == value) return;
-    state = value;
-    RaisePropertyChanged(QStringLiteral("MenuEnabled"));
+    if (!SetProperty(state, value, QStringLiteral("MenuEnabled")))
+        return;
     RaiseCanExecuteChanged();
 }
 
@@ -82,17 +79,13 @@ MenuCommandDrop::MenuCommandDrop(const QString &commandText, const QVariant &com
       drop_text(dropText) {}
 
 void MenuCommandDrop::setDropMode(int value) {
-    if (drop_mode == value) return;
-    drop_mode = value;
-    RaisePropertyChanged(QStringLiteral("DropMode"));
+    SetProperty(drop_mode, value, QStringLiteral("DropMode"));
 }
 
 QString MenuCommandDrop::DropLabel() const { return StringEx::getVirtual(drop_text); }
 
 void MenuCommandDrop::setDropLabel(const QString &value) {
-    if (drop_text == value) return;
-    drop_text = value;
-    RaisePropertyChanged(QStringLiteral("DropLabel"));
+    SetProperty(drop_text, value, QStringLiteral("DropLabel"));
 }
 
 } // namespace Corvane::GUI

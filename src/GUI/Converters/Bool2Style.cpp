@@ -3,7 +3,7 @@
 namespace Corvane::GUI::Converters {
 
 QVariant Bool2Style::Convert(const QVariant &value, const QVariant &) const {
-    return value.typeId() == QMetaType::Bool && value.toBool() ? m_trueStyle : m_falseStyle;
+    return Pick(value.typeId() == QMetaType::Bool && value.toBool());
 }
 
 } // namespace Corvane::GUI::Converters

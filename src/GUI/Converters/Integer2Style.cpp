@@ -5,7 +5,7 @@
 namespace Corvane::GUI::Converters {
 
 QVariant Integer2Style::Convert(const QVariant &value, const QVariant &parameter) const {
-    return K::testOp(value, parameter) ? m_trueStyle : m_falseStyle;
+    return Pick(K::testOp(value, parameter));
 }
 
 } // namespace Corvane::GUI::Converters

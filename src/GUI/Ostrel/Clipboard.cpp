@@ -21,28 +21,21 @@ void Clipboard::ClearClipboard() {
 }
 
 void Clipboard::setListing(const LIB::FileEngine::FileListingPtr &value) {
-    if (listing == value) return;
-    listing = value;
-    RaisePropertyChanged(QStringLiteral("Listing"));
+    if (!SetProperty(listing, value, QStringLiteral("Listing")))
+        return;
     Q_EMIT listingChanged();
 }
 
 void Clipboard::setManager(VM_Manager *value) {
-    if (manager == value) return;
-    manager = value;
-    RaisePropertyChanged(QStringLiteral("Manager"));
+    SetProperty(manager, value, QStringLiteral("Manager"));
 }
 
 void Clipboard::setAction(CAction value) {
-    if (action == value) return;
-    action = value;
-    RaisePropertyChanged(QStringLiteral("Action"));
+    SetProperty(action, value, QStringLiteral("Action"));
 }
 
 void Clipboard::setIsFilled(bool value) {
-    if (filled == value) return;
-    filled = value;
-    RaisePropertyChanged(QStringLiteral("IsFilled"));
+    SetProperty(filled, value, QStringLiteral("IsFilled"));
 }
 
 } // namespace Corvane::GUI::Ostrel

@@ -23,9 +23,7 @@ QString VM_Ambient::AmbientText() const {
 }
 
 void VM_Ambient::setIsSelected(bool value) {
-    if (mark == value) return;
-    mark = value;
-    RaisePropertyChanged(QStringLiteral("IsSelected"));
+    SetProperty(mark, value, QStringLiteral("IsSelected"));
 }
 
 bool VM_Ambient::IsBusy() const { return one->IsWorking() || two->IsWorking(); }

@@ -134,15 +134,12 @@ void VM_Manager::setIsConnected(bool value) {
 }
 
 void VM_Manager::setRootItem(const ContainerPtr &value) {
-    if (root == value) return;
-    root = value;
-    RaisePropertyChanged(QStringLiteral("RootItem"));
+    SetProperty(root, value, QStringLiteral("RootItem"));
 }
 
 void VM_Manager::setIsRoot(bool value) {
-    if (isrt == value) return;
-    isrt = value;
-    RaisePropertyChanged(QStringLiteral("IsRoot"));
+    if (!SetProperty(isrt, value, QStringLiteral("IsRoot")))
+        return;
     RaisePropertyChanged(QStringLiteral("EmptyFolderMessage"));
     const bool bluetooth = type == E_Manager::fmBluetooth;
     if (value) {
@@ -157,9 +154,8 @@ void VM_Manager::setIsRoot(bool value) {
 }
 
 void VM_Manager::setSelectionMode(ListViewSelectionMode value) {
-    if (s_sel == value) return;
-    s_sel = value;
-    RaisePropertyChanged(QStringLiteral("SelectionMode"));
+    if (!SetProperty(s_sel, value, QStringLiteral("SelectionMode")))
+        return;
     processSelectButtons();
 }
 
@@ -169,9 +165,7 @@ void VM_Manager::setSelectionModeNumber(int value) {
 }
 
 void VM_Manager::setActionBar(bool value) {
-    if (a_bar == value) return;
-    a_bar = value;
-    RaisePropertyChanged(QStringLiteral("ActionBar"));
+    SetProperty(a_bar, value, QStringLiteral("ActionBar"));
 }
 
 QString VM_Manager::EmptyFolderMessage() const {
@@ -181,9 +175,7 @@ QString VM_Manager::EmptyFolderMessage() const {
 }
 
 void VM_Manager::setIsWorking(bool value) {
-    if (run == value) return;
-    run = value;
-    RaisePropertyChanged(QStringLiteral("IsWorking"));
+    SetProperty(run, value, QStringLiteral("IsWorking"));
 }
 
 void VM_Manager::setWorker(const WorkerPtr &value) {

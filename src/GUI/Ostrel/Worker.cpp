@@ -57,9 +57,7 @@ QString Worker::StepName(EWorkerStep step) {
 }
 
 void Worker::setIsRunning(bool value) {
-    if (run == value) return;
-    run = value;
-    RaisePropertyChanged(QStringLiteral("IsRunning"));
+    SetProperty(run, value, QStringLiteral("IsRunning"));
 }
 
 void Worker::setIsCancelling(bool value) {

@@ -34,21 +34,16 @@ WorkerBaseConnectBluetooth::WorkerBaseConnectBluetooth(const QList<VM_Manager *>
 // ---- display ----
 
 void WorkerBaseConnectBluetooth::setStep(int value) {
-    if (step == value) return;
-    step = value;
-    RaisePropertyChanged(QStringLiteral("Step"));
+    SetProperty(step, value, QStringLiteral("Step"));
 }
 
 void WorkerBaseConnectBluetooth::setDevice(const std::optional<BluetoothDevice> &value) {
-    if (dev == value) return;
-    dev = value;
-    RaisePropertyChanged(QStringLiteral("Device"));
+    SetProperty(dev, value, QStringLiteral("Device"));
 }
 
 void WorkerBaseConnectBluetooth::setService(const std::optional<RfcommDeviceService> &value) {
-    if (serv == value) return;
-    serv = value;
-    RaisePropertyChanged(QStringLiteral("Service"));
+    if (!SetProperty(serv, value, QStringLiteral("Service")))
+        return;
     RaisePropertyChanged(QStringLiteral("ServiceIcon"));
 }
 

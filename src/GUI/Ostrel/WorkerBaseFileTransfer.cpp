@@ -150,39 +150,27 @@ QString WorkerBaseFileTransfer::WorkerTitle() const {
 }
 
 void WorkerBaseFileTransfer::setTransferType(QChar value) {
-    if (ttype == value) return;
-    ttype = value;
-    RaisePropertyChanged(QStringLiteral("TransferType"));
+    SetProperty(ttype, value, QStringLiteral("TransferType"));
 }
 
 void WorkerBaseFileTransfer::setTransferName(const QString &value) {
-    if (tname == value) return;
-    tname = value;
-    RaisePropertyChanged(QStringLiteral("TransferName"));
+    SetProperty(tname, value, QStringLiteral("TransferName"));
 }
 
 void WorkerBaseFileTransfer::setTransferPath(const QString &value) {
-    if (tpath == value) return;
-    tpath = value;
-    RaisePropertyChanged(QStringLiteral("TransferPath"));
+    SetProperty(tpath, value, QStringLiteral("TransferPath"));
 }
 
 void WorkerBaseFileTransfer::setTransferCount(const QString &value) {
-    if (tcount == value) return;
-    tcount = value;
-    RaisePropertyChanged(QStringLiteral("TransferCount"));
+    SetProperty(tcount, value, QStringLiteral("TransferCount"));
 }
 
 void WorkerBaseFileTransfer::setTransferSpeed(const QString &value) {
-    if (tspeed == value) return;
-    tspeed = value;
-    RaisePropertyChanged(QStringLiteral("TransferSpeed"));
+    SetProperty(tspeed, value, QStringLiteral("TransferSpeed"));
 }
 
 void WorkerBaseFileTransfer::setTransferETA(const QString &value) {
-    if (teta == value) return;
-    teta = value;
-    RaisePropertyChanged(QStringLiteral("TransferETA"));
+    SetProperty(teta, value, QStringLiteral("TransferETA"));
 }
 
 void WorkerBaseFileTransfer::OnProgressUpdate(const std::optional<ProgressData> &data) {
