@@ -11,6 +11,7 @@
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/VM_Workspace.h"
 #include "GUI/Ostrel/WorkerBase.h"
+#include "GUI/Ostrel/WorkerBaseFileTransfer.h"
 #include "GUI/MenuCommand.h"
 #include "GUI/Shell.h"
 #include "Platform/LocalSettings.h"
@@ -20,6 +21,7 @@
 #include "support/Panes.h"
 #include "support/TempHome.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -155,11 +157,18 @@ int main(int argc, char **argv) {
 
     // A running transfer: a video copied from the device into the local folder, slowly.
     if (auto video = TestSupport::itemWithText(*remote->Listing(), QStringLiteral("holiday video.mp4"))) {
-        peer.setByteByByte(true, 20);
+        peer.setByteByByte(true, 0);
         remote->Selected()->Add(video);
         remote->CommandCopy()->Execute();
         local->CommandPaste()->Execute();
-        settle(1500);
+        // Under way, with its speed and time left known; then nearly still while the pictures are taken.
+        auto *transfer = qobject_cast<WorkerBaseFileTransfer *>(local->Worker());
+        QDeadlineTimer deadline(30000);
+        while (transfer && !deadline.hasExpired()
+               && (transfer->ProgressCurrent()->Percentile() < 30 || transfer->TransferETA().isEmpty()))
+            settle(50);
+        peer.setByteByByte(true, 20000);
+        settle(500);
         shot("main-transfer");
         if (QQuickItem *pivot = named(page, "SingleView"); pivot && pivot->isVisible()) {
             pivot->setProperty("selectedIndex", 1);

@@ -15,34 +15,47 @@ Pane {
         return worker && worker[name] !== undefined && worker[name] !== null ? String(worker[name]) : ""
     }
 
-    padding: Theme.margin
+    // Compact, so that the pane's items stay in sight on a phone held sideways: the title and the
+    // file on its way share the height of the cancel button beside them.
+    padding: Theme.spacing
+    leftPadding: Theme.margin
     Accessible.role: Accessible.ProgressBar
     Accessible.name: text("WorkerTitle")
 
     contentItem: ColumnLayout {
-        spacing: Theme.spacing / 2
+        spacing: 4
         RowLayout {
+            spacing: Theme.spacing
             Layout.fillWidth: true
-            PaneIconText {
-                glyph: card.worker && card.worker.WorkerSymbol !== undefined ? Theme.glyph(card.worker.WorkerSymbol) : ""
-                text: card.text("WorkerTitle")
+            ColumnLayout {
+                spacing: 0
                 Layout.fillWidth: true
+                PaneIconText {
+                    glyph: card.worker && card.worker.WorkerSymbol !== undefined ? Theme.glyph(card.worker.WorkerSymbol) : ""
+                    text: card.text("WorkerTitle")
+                    Layout.fillWidth: true
+                }
+                RowLayout {
+                    spacing: Theme.spacing
+                    Layout.fillWidth: true
+                    PaneIconText {
+                        glyph: card.text("TransferType")
+                        text: card.text("TransferName")
+                        Layout.fillWidth: true
+                    }
+                    Label {
+                        text: card.text("TransferPath")
+                        elide: Text.ElideMiddle
+                        font.pixelSize: 12
+                        opacity: 0.65
+                        horizontalAlignment: Text.AlignRight
+                        Layout.maximumWidth: card.availableWidth / 3
+                    }
+                }
             }
             MenuBarButton {
                 menuCommand: card.worker ? card.worker.CommandCancel : null
             }
-        }
-        PaneIconText {
-            glyph: card.text("TransferType")
-            text: card.text("TransferName")
-            Layout.fillWidth: true
-        }
-        Label {
-            text: card.text("TransferPath")
-            elide: Text.ElideMiddle
-            font.pixelSize: 12
-            opacity: 0.65
-            Layout.fillWidth: true
         }
         ProgressBar {
             objectName: "ProgressCurrent"
@@ -54,14 +67,16 @@ Pane {
         }
         RowLayout {
             Layout.fillWidth: true
-            Layout.topMargin: Theme.spacing
             spacing: Theme.spacing
-            Label { text: card.text("TransferCount"); Layout.fillWidth: true }
+            Label { text: card.text("TransferCount") }
             Label {
                 readonly property string speed: card.text("TransferSpeed")
                 readonly property string eta: card.text("TransferETA")
                 text: speed !== "" && eta !== "" ? speed + "  ·  " + eta : speed + eta
                 opacity: 0.8
+                elide: Text.ElideLeft
+                horizontalAlignment: Text.AlignRight
+                Layout.fillWidth: true
             }
         }
         ProgressBar {
@@ -72,6 +87,5 @@ Pane {
             indeterminate: !card.total || card.total.IsIndeterminate
             Layout.fillWidth: true
         }
-        Item { Layout.fillHeight: true }
     }
 }
