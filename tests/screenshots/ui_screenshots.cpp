@@ -180,6 +180,10 @@ int main(int argc, char **argv) {
             if (auto *base = qobject_cast<WorkerBase *>(worker))
                 base->CommandCancel()->Execute();
         TestSupport::waitIdle(local);
+        // The notice that the copy was cancelled.
+        settle();
+        shell.RequestBack();
+        settle();
     }
 
     // An open dialog: the question before an ambient is deleted.

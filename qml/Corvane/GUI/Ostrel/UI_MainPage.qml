@@ -557,7 +557,9 @@ Item {
                         objectName: "BtnConnectLarge"
                         text: Strings.get("Main_BtnConnect/Text")
                         highlighted: true
+                        Universal.foreground: "#FFFFFF"
                         implicitHeight: Theme.touchTarget
+                        implicitWidth: Math.max(112, implicitContentWidth + 2 * Theme.margin)
                         Layout.alignment: Qt.AlignHCenter
                         Accessible.name: text
                         onClicked: root.page.BtnConnect_Click(paneView.pane)
