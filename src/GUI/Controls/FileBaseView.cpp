@@ -123,7 +123,8 @@ Ostrel::DragDropPtr FileBaseView::payloadOf(const DragEventArgs &e) const {
 
 void FileBaseView::DragEnter(int row, DragEventArgs &e) {
     VM_Manager *pane = Pane();
-    if (!pane)
+    // A pane at work would start nothing for the drop: it is not offered one.
+    if (!pane || pane->IsWorking())
         return;
     const Ostrel::DragDropPtr payload = payloadOf(e);
     const FileListing *dragged = payload && payload->Listing() ? payload->Listing().get() : nullptr;

@@ -367,6 +367,28 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(tree + "/Sub/inner.txt"));
     }
 
+    // A pane at work takes no drop, and the entries of a menu opened before it began are disabled.
+    void busyPaneTakesNoDrop() {
+        std::unique_ptr<QMimeData> data(urls({outside + "/x.txt"}));
+        QVERIFY(dropAt(below(list), *data));
+        QQuickItem *copy = menuEntry(list, "DropCopy");
+        QVERIFY(copy->isEnabled());
+        dialogs->Script(Testing::RecordingPresenter::Answer::LeaveOpen());
+        one->CommandCreate()->Execute(); // waits on its name dialog
+        QVERIFY(one->IsWorking());
+        QVERIFY(!copy->isEnabled() && !menuEntry(list, "DropMove")->isEnabled());
+        QMetaObject::invokeMethod(menu(list), "close");
+        QTRY_VERIFY(!list->Fbv()->CopyParameter().isValid());
+        QVERIFY(!hover(below(list), *data).accepted);
+        QVERIFY(!dropAt(centre(row(list, QStringLiteral("Sub"))), *data));
+        QVERIFY(list->Fbv()->DragCaption().isEmpty());
+        dialogs->AnswerOpen(Testing::RecordingPresenter::Answer::Cancel());
+        QVERIFY(waitIdle(one));
+        QVERIFY(hover(below(list), *data).accepted);
+        leave();
+        QVERIFY(!QFile::exists(tree + "/x.txt"));
+    }
+
     // A dismissed menu does nothing and lets go of what it held.
     void dismissedMenuDoesNothing() {
         std::unique_ptr<QMimeData> data(urls({outside + "/x.txt"}));

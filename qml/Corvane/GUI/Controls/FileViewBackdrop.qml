@@ -73,12 +73,14 @@ Item {
         MenuItem {
             objectName: "DropCopy"
             implicitHeight: Theme.touchTarget
+            enabled: backdrop.pane !== null && !backdrop.pane.IsWorking
             text: backdrop.fbv.MenuCopyText
             onTriggered: backdrop.fbv.MenuItem_Click(1)
         }
         MenuItem {
             objectName: "DropMove"
             implicitHeight: Theme.touchTarget
+            enabled: backdrop.pane !== null && !backdrop.pane.IsWorking
             text: backdrop.fbv.MenuMoveText
             onTriggered: backdrop.fbv.MenuItem_Click(2)
         }
