@@ -1,5 +1,7 @@
 #include "Platform/Dispatcher.h"
 
+#include "Platform/Errors.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMutex>
@@ -21,11 +23,8 @@ public:
 
     void run() {
         if (m_guarded && !m_guard) return;
-        try {
-            if (m_fn) m_fn();
-        } catch (...) {
-            // Nothing may cross the event loop; the work reports its own failures.
-        }
+        // Nothing may cross the event loop; the work reports its own failures.
+        if (m_fn) swallow(m_fn);
     }
 
 private:

@@ -57,7 +57,8 @@ private:
     QString m_paramName;
 };
 
-// Runs f and swallows any error: for destructors, which never throw.
+// Runs f and swallows any error: for destructors and for what the event loop or a signal runs,
+// where nothing may be thrown.
 template <typename F>
 void swallow(F &&f) noexcept {
     try {

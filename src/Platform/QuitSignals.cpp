@@ -1,5 +1,7 @@
 #include "Platform/QuitSignals.h"
 
+#include "Platform/Errors.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -27,12 +29,8 @@ void QuitSignals::Install(std::function<void(int)> onSignal) {
     auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [onSignal = std::move(onSignal)] {
         unsigned char byte = 0;
-        while (::read(g_pipe[0], &byte, 1) == 1) {
-            try {
-                onSignal(byte);
-            } catch (...) {
-            }
-        }
+        while (::read(g_pipe[0], &byte, 1) == 1)
+            swallow([&] { onSignal(byte); });
     });
     struct sigaction action {};
     action.sa_handler = handler;

@@ -1,5 +1,7 @@
 #include "Platform/ThreadPool.h"
 
+#include "Platform/Errors.h"
+
 #include <QHash>
 #include <QMutex>
 
@@ -54,12 +56,8 @@ bool ThreadPool::CancelAllAndWait(QDeadlineTimer deadline) {
         QMutexLocker guard(&r.lock);
         cancels = r.cancels.values();
     }
-    for (const auto &cancel : cancels) {
-        try {
-            cancel();
-        } catch (...) {
-        }
-    }
+    for (const auto &cancel : cancels)
+        swallow(cancel);
     return Instance().waitForDone(deadline.isForever() ? -1 : int(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX)));
 }
 

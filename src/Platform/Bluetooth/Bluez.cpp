@@ -15,26 +15,18 @@ const QString Bluez::PropertiesInterface = QStringLiteral("org.freedesktop.DBus.
 
 namespace {
 
-// Values that are themselves containers stay as Qt gives them (the "as" of UUIDs becomes a
-// QStringList, others a QDBusArgument); the callers read plain values only.
-QVariantMap readProperties(const QDBusArgument &arg) {
-    QVariantMap map;
-    arg >> map;
+// The map an argument of that D-Bus signature holds, decoded by Qt's own map reading; {} for
+// anything else. Values that are themselves containers stay as Qt gives them (the "as" of UUIDs
+// becomes a QStringList, others a QDBusArgument); the callers read plain values only.
+template <typename Map>
+Map decoded(const QVariant &argument, QLatin1String signature) {
+    Map map;
+    if (!argument.canConvert<QDBusArgument>())
+        return map;
+    const auto arg = argument.value<QDBusArgument>();
+    if (arg.currentSignature() == signature)
+        arg >> map;
     return map;
-}
-
-Bluez::Interfaces readInterfaces(const QDBusArgument &arg) {
-    Bluez::Interfaces interfaces;
-    arg.beginMap();
-    while (!arg.atEnd()) {
-        QString name;
-        arg.beginMapEntry();
-        arg >> name;
-        interfaces.insert(name, readProperties(arg));
-        arg.endMapEntry();
-    }
-    arg.endMap();
-    return interfaces;
 }
 
 } // namespace
@@ -46,39 +38,20 @@ QDBusMessage Bluez::GetManagedObjectsCall() {
 
 Bluez::Objects Bluez::ManagedObjects(const QDBusMessage &reply) {
     Objects objects;
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
-        reply.signature() != QLatin1String("a{oa{sa{sv}}}"))
+    const QLatin1String signature("a{oa{sa{sv}}}");
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() || reply.signature() != signature)
         return objects;
-    const auto arg = reply.arguments().constFirst().value<QDBusArgument>();
-    arg.beginMap();
-    while (!arg.atEnd()) {
-        QDBusObjectPath path;
-        arg.beginMapEntry();
-        arg >> path;
-        objects.insert(path.path(), readInterfaces(arg));
-        arg.endMapEntry();
-    }
-    arg.endMap();
+    const auto byPath = decoded<QMap<QDBusObjectPath, Interfaces>>(reply.arguments().constFirst(), signature);
+    for (auto it = byPath.constBegin(); it != byPath.constEnd(); ++it)
+        objects.insert(it.key().path(), it.value());
     return objects;
 }
 
 Bluez::Interfaces Bluez::InterfacesOf(const QVariant &argument) {
-    if (!argument.canConvert<QDBusArgument>())
-        return {};
-    const auto arg = argument.value<QDBusArgument>();
-    if (arg.currentSignature() != QLatin1String("a{sa{sv}}"))
-        return {};
-    return readInterfaces(arg);
+    return decoded<Interfaces>(argument, QLatin1String("a{sa{sv}}"));
 }
 
-QVariantMap Bluez::PropertiesOf(const QVariant &argument) {
-    if (!argument.canConvert<QDBusArgument>())
-        return {};
-    const auto arg = argument.value<QDBusArgument>();
-    if (arg.currentSignature() != QLatin1String("a{sv}"))
-        return {};
-    return readProperties(arg);
-}
+QVariantMap Bluez::PropertiesOf(const QVariant &argument) { return decoded<QVariantMap>(argument, QLatin1String("a{sv}")); }
 
 bool Bluez::IsAttached(const Objects &objects, const QVariantMap &device) {
     const QString adapter = device.value(QStringLiteral("Adapter")).value<QDBusObjectPath>().path();

@@ -110,14 +110,9 @@ void BluezObjectWatcher::fetch() {
 
 void BluezObjectWatcher::fetched(const Bluez::Objects &objects) {
     m_objects.clear();
-    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
-        Bluez::Interfaces kept;
-        for (const QString &interface : std::as_const(m_interfaces))
-            if (it->contains(interface))
-                kept.insert(interface, it->value(interface));
-        if (!kept.isEmpty())
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it)
+        if (const Bluez::Interfaces kept = watchedOf(*it); !kept.isEmpty())
             m_objects.insert(it.key(), kept);
-    }
     if (m_enumerated) {
         Q_EMIT Changed();
         return;
@@ -151,23 +146,27 @@ bool BluezObjectWatcher::watches(const QStringList &interfaces) const {
     return false;
 }
 
+Bluez::Interfaces BluezObjectWatcher::watchedOf(const Bluez::Interfaces &interfaces) const {
+    Bluez::Interfaces kept;
+    for (const QString &interface : std::as_const(m_interfaces))
+        if (interfaces.contains(interface))
+            kept.insert(interface, interfaces.value(interface));
+    return kept;
+}
+
 void BluezObjectWatcher::onInterfacesAdded(const QDBusMessage &message) {
     const QVariantList args = message.arguments();
     if (!m_started || args.size() < 2)
         return;
     const QString path = args.at(0).value<QDBusObjectPath>().path();
-    const Bluez::Interfaces added = Bluez::InterfacesOf(args.at(1));
-    if (m_fetching && watches(added.keys()))
+    const Bluez::Interfaces added = watchedOf(Bluez::InterfacesOf(args.at(1)));
+    if (added.isEmpty())
+        return;
+    if (m_fetching)
         m_changedMeanwhile = true;
-    bool any = false;
-    for (const QString &interface : std::as_const(m_interfaces)) {
-        if (!added.contains(interface))
-            continue;
-        m_objects[path].insert(interface, added.value(interface));
-        any = true;
-    }
-    if (any)
-        changed();
+    for (auto it = added.cbegin(); it != added.cend(); ++it)
+        m_objects[path].insert(it.key(), it.value());
+    changed();
 }
 
 void BluezObjectWatcher::onInterfacesRemoved(const QDBusMessage &message) {

@@ -46,6 +46,8 @@ private:
     void ownerChanged(const QString &newOwner);
     void changed();
     bool watches(const QStringList &interfaces) const;
+    // The watched ones among an object's interfaces.
+    Bluez::Interfaces watchedOf(const Bluez::Interfaces &interfaces) const;
 
     QStringList m_interfaces;
     Bluez::Objects m_objects;

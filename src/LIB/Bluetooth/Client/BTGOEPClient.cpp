@@ -16,7 +16,7 @@ using OBEX::OBEX_HeaderList;
 using OBEX::OBEX_Packet;
 
 BTGOEPClient::BTGOEPClient(std::shared_ptr<Platform::StreamSocket> socket)
-    : sock(std::move(socket)), obex(std::make_unique<OBEX::OBEX_SessionClient>(sock)), max_len(OBEX_Constants::OBEX_MIN_PACKET) {}
+    : sock(std::move(socket)), obex(std::make_unique<OBEX::OBEX_SessionClient>(sock)) {}
 
 BTGOEPClient::~BTGOEPClient() {
     Platform::swallow([this] { Dispose(); });
@@ -40,16 +40,13 @@ void BTGOEPClient::disconnect(const Platform::CancellationToken &canc) {
     onDisconnected(obex->disconnect(canc));
 }
 
-void BTGOEPClient::onConnected(const std::shared_ptr<OBEX_Packet> &response) {
-    if (auto fields = std::dynamic_pointer_cast<OBEX::OBEX_ExtraConnect>(response->extra()))
-        max_len = fields->getMaxLen();
-}
+// The device's maximum packet length is the session's to keep (maxLen()); profiles add their own.
+void BTGOEPClient::onConnected(const std::shared_ptr<OBEX_Packet> &) {}
 
 void BTGOEPClient::onDisconnected(const std::shared_ptr<OBEX_Packet> &) {
     xfer_done = true;
     xfer_info.reset();
     xfer_mode = TransferMode::NONE;
-    max_len = OBEX_Constants::OBEX_MIN_PACKET;
 }
 
 std::optional<OBEX_Header> BTGOEPClient::getTargetHeader() {
@@ -94,18 +91,15 @@ void BTGOEPClient::readXferInfo(const OBEX_HeaderList &headers) {
     }
 }
 
-QByteArray BTGOEPClient::processBody(const OBEX_Packet &packet) {
+QByteArray BTGOEPClient::processBody(const OBEX_Packet &packet, const char *methodName) {
     QByteArray body = *packet.getBody(true);
     xfer_info.cur += uint64_t(body.size());
-    return body;
-}
-
-void BTGOEPClient::checkObjectComplete(const char *methodName) const {
     // A copy cut short must not pass for the whole object. More than announced is kept as it came.
     if (xfer_done && len_announced && xfer_info.cur < xfer_info.len)
         throw Platform::Exception(prefix(methodName) + QStringLiteral("The device ended the object after %1 of %2 bytes.")
                                                            .arg(xfer_info.cur)
                                                            .arg(xfer_info.len));
+    return body;
 }
 
 void BTGOEPClient::initXferInfo(const std::optional<QString> &name, uint64_t len, const std::optional<QByteArray> &type) {
@@ -126,8 +120,7 @@ std::shared_ptr<Platform::ByteStream> BTGOEPClient::openForRead(const Platform::
     xfer_mode = TransferMode::GET;
     xfer_info = info;
     readXferInfo(response->list());
-    QByteArray body = processBody(*response);
-    checkObjectComplete("openForRead");
+    QByteArray body = processBody(*response, "openForRead");
     return std::make_shared<ClientStreamReader>(shared_from_this(), canc, std::move(body));
 }
 
@@ -143,9 +136,9 @@ std::shared_ptr<Platform::ByteStream> BTGOEPClient::openToWrite(const Platform::
     xfer_mode = TransferMode::PUT;
     xfer_info = info;
     xfer_info.cur = 0;
-    // A full chunk makes a packet of exactly max_len bytes: 3 for opcode and length, 3 for the
+    // A full chunk makes a packet of exactly maxLen() bytes: 3 for opcode and length, 3 for the
     // Body header's prefix.
-    return std::make_shared<ClientStreamWriter>(shared_from_this(), canc, int(max_len) - 6);
+    return std::make_shared<ClientStreamWriter>(shared_from_this(), canc, int(maxLen()) - 6);
 }
 
 template <typename F>
@@ -166,9 +159,7 @@ QByteArray BTGOEPClient::getNextBuffer(const Platform::CancellationToken &canc) 
     checkTransferRunning(TransferMode::GET, "getNextBuffer");
     auto response = transferStep([&] { return obex->get(canc, false); }, "getNextBuffer");
     xfer_done = response->isSuccess();
-    QByteArray body = processBody(*response);
-    checkObjectComplete("getNextBuffer");
-    return body;
+    return processBody(*response, "getNextBuffer");
 }
 
 bool BTGOEPClient::putNextBuffer(const Platform::CancellationToken &canc, bool last, const std::optional<QByteArray> &buffer) {

@@ -52,7 +52,7 @@ public:
     TransferMode transferMode() const noexcept { return xfer_mode; }
     TransferInfo transferInfo() const { return xfer_info; }
     // The peer's maximum packet length: 255 until a CONNECT succeeds and again after a disconnect.
-    uint16_t maxLen() const noexcept { return max_len; }
+    uint16_t maxLen() const noexcept { return obex->peerMaxPacket(); }
 
     // Closes the session, then the socket. No DISCONNECT is sent. Idempotent.
     void Dispose();
@@ -88,9 +88,9 @@ protected:
 private:
     OBEX::OBEX_HeaderList convXferInfo(const TransferInfo &info, bool add_len) const;
     void readXferInfo(const OBEX::OBEX_HeaderList &headers);
-    QByteArray processBody(const OBEX::OBEX_Packet &packet);
-    // A GET the device ended with fewer bytes than its Length header announced is an error.
-    void checkObjectComplete(const char *methodName) const;
+    // The body parts of a GET response, counted; a GET the device ended with fewer bytes than its
+    // Length header announced is an error.
+    QByteArray processBody(const OBEX::OBEX_Packet &packet, const char *methodName);
     // Runs one request of a running transfer: any failure ends the transfer, since the peer has
     // either ended the operation itself or can no longer be reached.
     template <typename F>
@@ -99,7 +99,6 @@ private:
     bool closed = false;
     std::shared_ptr<Platform::StreamSocket> sock;
     std::unique_ptr<OBEX::OBEX_SessionClient> obex;
-    uint16_t max_len;
     bool xfer_done = true;
     TransferMode xfer_mode = TransferMode::NONE;
     TransferInfo xfer_info;

@@ -25,13 +25,14 @@ void OBEX_SessionClient::initialChecks(bool mustBeConnected, const char *operati
         throw Platform::InvalidOperationException(prefix(operation) + QStringLiteral("OBEX session already established."));
 }
 
-std::shared_ptr<OBEX_Packet> OBEX_SessionClient::initRequest(uint8_t opcode, std::shared_ptr<OBEX_Extra> extra,
+std::shared_ptr<OBEX_Packet> OBEX_SessionClient::initRequest(const char *operation, uint8_t opcode, std::shared_ptr<OBEX_Extra> extra,
                                                              const OBEX_HeaderList &headers, bool withConnectionId) const {
     auto packet = std::make_shared<OBEX_Packet>(opcode, std::move(extra));
     packet->list().reserve(headers.size() + 1);
     if (withConnectionId && cid)
         packet->list().push_back(cid);
     packet->list().insert(packet->list().end(), headers.begin(), headers.end());
+    checkFits(*packet, operation);
     return packet;
 }
 
@@ -98,8 +99,7 @@ std::shared_ptr<OBEX_Packet> OBEX_SessionClient::exchange(const Platform::Cancel
                                                           uint8_t opcode, std::shared_ptr<OBEX_Extra> extra,
                                                           const OBEX_HeaderList &headers, bool withConnectionId) {
     initialChecks(true, operation);
-    const auto request = initRequest(opcode, std::move(extra), headers, withConnectionId);
-    checkFits(*request, operation);
+    const auto request = initRequest(operation, opcode, std::move(extra), headers, withConnectionId);
     return onTheWire(canc, [&] {
         writeRequest(*request, canc, operation);
         return OBEX_Packet::read(*dr, canc, nullptr);
@@ -111,8 +111,7 @@ std::shared_ptr<OBEX_Packet> OBEX_SessionClient::connect(const Platform::Cancell
     initialChecks(false, "connect");
     // No peer may be offered less than the smallest packet OBEX allows.
     const uint16_t offered = std::max<uint16_t>(maxReceiveBufferSize, OBEX_Constants::OBEX_MIN_PACKET);
-    const auto request = initRequest(OBEX_Constants::REQ_CONNECT, std::make_shared<OBEX_ExtraConnect>(offered), headers, true);
-    checkFits(*request, "connect");
+    const auto request = initRequest("connect", OBEX_Constants::REQ_CONNECT, std::make_shared<OBEX_ExtraConnect>(offered), headers, true);
     auto fields = std::make_shared<OBEX_ExtraConnect>();
     auto response = onTheWire(canc, [&] {
         writeRequest(*request, canc, "connect");
@@ -137,8 +136,7 @@ std::shared_ptr<OBEX_Packet> OBEX_SessionClient::connect(const Platform::Cancell
 
 std::shared_ptr<OBEX_Packet> OBEX_SessionClient::disconnect(const Platform::CancellationToken &canc, const OBEX_HeaderList &headers) {
     initialChecks(true, "disconnect");
-    const auto request = initRequest(OBEX_Constants::REQ_DISCONNECT, nullptr, headers, true);
-    checkFits(*request, "disconnect");
+    const auto request = initRequest("disconnect", OBEX_Constants::REQ_DISCONNECT, nullptr, headers, true);
     return onTheWire(canc, [&] {
         writeRequest(*request, canc, "disconnect");
         // Once DISCONNECT is on its way the connection is over, whatever the answer.

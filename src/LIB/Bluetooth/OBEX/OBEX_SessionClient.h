@@ -41,8 +41,9 @@ public:
 
 private:
     void initialChecks(bool mustBeConnected, const char *operation) const;
-    std::shared_ptr<OBEX_Packet> initRequest(uint8_t opcode, std::shared_ptr<OBEX_Extra> extra, const OBEX_HeaderList &headers,
-                                             bool withConnectionId) const;
+    // Builds a request, refused (checkFits) when it is longer than the peer takes.
+    std::shared_ptr<OBEX_Packet> initRequest(const char *operation, uint8_t opcode, std::shared_ptr<OBEX_Extra> extra,
+                                             const OBEX_HeaderList &headers, bool withConnectionId) const;
     void writeRequest(const OBEX_Packet &packet, const Platform::CancellationToken &canc, const char *operation);
     // Refuses a request longer than the peer's maximum packet length.
     void checkFits(const OBEX_Packet &packet, const char *operation) const;
