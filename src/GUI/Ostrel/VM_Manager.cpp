@@ -49,15 +49,6 @@ QString virtualKey(const char16_t *key) { return QString(StringEx::VIRTUAL_CHR) 
 
 QVariant symbol(Symbol s) { return QVariant::fromValue(s); }
 
-// Runs a handler's body; nothing it raises reaches the command that called it.
-template <typename F>
-void guarded(F &&f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 VM_Manager::VM_Manager(VM_Ambient *ambient_, E_Manager type_, const QUuid &guid)
@@ -78,11 +69,9 @@ VM_Manager::~VM_Manager() {
 }
 
 void VM_Manager::FileSpecificInitialization() {
-    const auto act = [this](void (VM_Manager::*handler)(const QVariant &)) {
-        return [this, handler](const QVariant &p) { guarded([&] { (this->*handler)(p); }); };
-    };
-    const auto actAsync = [this](QCoro::Task<> (VM_Manager::*handler)(QVariant)) {
-        return [this, handler](const QVariant &p) { guarded([&] { (this->*handler)(p); }); };
+    // A handler, plain or a coroutine; nothing it raises reaches the command that called it.
+    const auto act = [this](auto handler) {
+        return [this, handler](const QVariant &p) { Platform::swallow([&] { (this->*handler)(p); }); };
     };
     cmd_paste = new MenuCommand(virtualKey(u"Menu_Paste"), symbol(Symbol::Paste), act(&VM_Manager::OnPasteCommand), true, this);
     cmd_clear = new MenuCommand(virtualKey(u"Menu_Clear"), symbol(Symbol::Clear), act(&VM_Manager::OnClearCommand), true, this);
@@ -98,11 +87,11 @@ void VM_Manager::FileSpecificInitialization() {
     cmd_move = new MenuCommandDrop(virtualKey(u"Menu_Move"), symbol(Symbol::Cut), act(&VM_Manager::OnMoveCommand), true, 2,
                                    virtualKey(u"Drop_Move/Text"), this);
     cmd_delete = new MenuCommandDrop(virtualKey(u"Menu_Delete"), symbol(Symbol::Delete),
-                                     actAsync(&VM_Manager::OnDeleteCommand), true, 4, virtualKey(u"Drop_Delete"), this);
+                                     act(&VM_Manager::OnDeleteCommand), true, 4, virtualKey(u"Drop_Delete"), this);
     cmd_rename = new MenuCommandDrop(virtualKey(u"Menu_Rename"), symbol(Symbol::Rename),
-                                     actAsync(&VM_Manager::OnRenameCommand), true, 4, virtualKey(u"Drop_Rename"), this);
+                                     act(&VM_Manager::OnRenameCommand), true, 4, virtualKey(u"Drop_Rename"), this);
     cmd_back =
-        new MenuCommand(virtualKey(u"Menu_FolderBack"), symbol(Symbol::Up), actAsync(&VM_Manager::OnBackCommand), false, this);
+        new MenuCommand(virtualKey(u"Menu_FolderBack"), symbol(Symbol::Up), act(&VM_Manager::OnBackCommand), false, this);
     cmd_selectall =
         new MenuCommand(virtualKey(u"Menu_SelectAll"), QVariant(), act(&VM_Manager::OnSelectAllCommand), true, this);
     cmd_selectnone =
@@ -468,7 +457,7 @@ void VM_Manager::OnSelectInvertCommand(const QVariant &) {
 // ---- Entry points ---------------------------------------------------------------------------------
 
 void VM_Manager::OnFileItemClicked(QObject *, const QVariant &parameter) {
-    guarded([&] { OnFileItemClickedAsync(parameter); });
+    Platform::swallow([&] { OnFileItemClickedAsync(parameter); });
 }
 
 QCoro::Task<> VM_Manager::OnFileItemClickedAsync(QVariant parameter) {
@@ -511,7 +500,7 @@ QCoro::Task<> VM_Manager::openWithDesktop(FileItemPtr item) {
 }
 
 void VM_Manager::OnBreadcrumbClicked(QObject *, const QVariant &parameter) {
-    guarded([&] {
+    Platform::swallow([&] {
         const FileItemPtr item = extractItem(parameter);
         if (item && item != curr) StartWork(WorkerType::of<WorkerBaseFileRefreshGoto>(), QVariant::fromValue(item));
     });
@@ -572,7 +561,7 @@ QCoro::Task<> VM_Manager::OnBackAtBluetoothRoot() {
 }
 
 void VM_Manager::StartConnectBluetooth(const QString &device_id) {
-    guarded([&] { connectBluetooth(device_id); });
+    Platform::swallow([&] { connectBluetooth(device_id); });
 }
 
 QCoro::Task<> VM_Manager::connectBluetooth(QString device_id) {
