@@ -339,7 +339,7 @@ void UI_MainPage::closeApplication() {
 
 void UI_MainPage::FileView_Holding(QObject *sender, const QVariant &item) {
     VM_Manager *pane = paneOfView(sender);
-    const FileItemPtr held = item.metaType() == QMetaType::fromType<FileItemPtr>() ? item.value<FileItemPtr>() : nullptr;
+    const FileItemPtr held = VM_Manager::extractItem(item);
     if (!pane || !held || !pane->StandardSelection())
         return;
     pane->setSelectionMode(Platform::ListViewSelectionMode::Multiple);
