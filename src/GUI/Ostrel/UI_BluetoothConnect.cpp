@@ -1,7 +1,6 @@
 #include "GUI/Ostrel/UI_BluetoothConnect.h"
 
 #include "GUI/Components/MBox.h"
-#include "GUI/Frame.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/VM_Workspace.h"
 #include "LIB/Extension/StringEx.h"
@@ -333,9 +332,6 @@ void UI_BluetoothConnect::OnAcceptCommand(const QVariant &parameter) {
     OnCancelCommand(parameter);
 }
 
-void UI_BluetoothConnect::OnCancelCommand(const QVariant &) {
-    if (Frame() && Frame()->CanGoBack())
-        Frame()->GoBack();
-}
+void UI_BluetoothConnect::OnCancelCommand(const QVariant &) { goBack(); }
 
 } // namespace Corvane::GUI::Ostrel
