@@ -1,6 +1,7 @@
 #include "GUI/Ostrel/UI_BluetoothConnect.h"
 
 #include "GUI/Components/MBox.h"
+#include "GUI/Ostrel/PageCommand.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/VM_Workspace.h"
 #include "LIB/Extension/StringEx.h"
@@ -19,8 +20,6 @@ namespace Corvane::GUI::Ostrel {
 using namespace Platform::Bluetooth;
 
 namespace {
-
-const QString V = QString(QChar(u'\0'));
 
 // The service behind an identifier; none when it cannot be resolved, whatever the reason.
 QCoro::Task<std::optional<RfcommDeviceService>> GetServiceSafely(QString id) {
@@ -58,16 +57,15 @@ UI_BluetoothConnect::UI_BluetoothConnect() : devices(new BluetoothDeviceList(thi
     services.append(RecordService(QStringLiteral("PhoneBook Access Profile"),
                                   QStringLiteral("/Assets/GUI/fit_btpbap.png"), RfcommServiceId::PhoneBookAccessPse()));
 
-    auto command = [this](const char *key, Platform::Symbol symbol, void (UI_BluetoothConnect::*action)(const QVariant &)) {
-        return new MenuCommand(
-            V + QString::fromLatin1(key), QVariant::fromValue(symbol),
-            [this, action](const QVariant &parameter) { guarded("a command", [&] { (this->*action)(parameter); }); },
-            true, this);
-    };
-    cmd_settings = command("Menu_BluetoothSettings", Platform::Symbol::Setting, &UI_BluetoothConnect::OnSettingsCommand);
-    cmd_refresh = command("Menu_Refresh", Platform::Symbol::Refresh, &UI_BluetoothConnect::OnRefreshCommand);
-    cmd_accept = command("Common_BtnAccept/Label", Platform::Symbol::Accept, &UI_BluetoothConnect::OnAcceptCommand);
-    cmd_cancel = command("Common_BtnCancel/Label", Platform::Symbol::Cancel, &UI_BluetoothConnect::OnCancelCommand);
+    using Platform::Symbol;
+    cmd_settings = PageCommand::Create(this, QStringLiteral("Menu_BluetoothSettings"), Symbol::Setting,
+                                       [this](const QVariant &p) { OnSettingsCommand(p); });
+    cmd_refresh = PageCommand::Create(this, QStringLiteral("Menu_Refresh"), Symbol::Refresh,
+                                      [this](const QVariant &p) { OnRefreshCommand(p); });
+    cmd_accept = PageCommand::Create(this, QStringLiteral("Common_BtnAccept/Label"), Symbol::Accept,
+                                     [this](const QVariant &p) { OnAcceptCommand(p); });
+    cmd_cancel = PageCommand::Create(this, QStringLiteral("Common_BtnCancel/Label"), Symbol::Cancel,
+                                     [this](const QVariant &p) { OnCancelCommand(p); });
 
     connect(this, &MarkupElement::Loaded, this, [this] { guarded("Loaded", [this] { Page_Loaded(); }); });
     connect(this, &MarkupElement::Unloaded, this, [this] { guarded("Unloaded", [this] { Page_Unloaded(); }); });
