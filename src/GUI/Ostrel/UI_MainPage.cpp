@@ -12,6 +12,10 @@
 #include "GUI/Ostrel/DragDrop.h"
 #include "GUI/Ostrel/E_Manager.h"
 #include "GUI/Ostrel/Settings.h"
+#include "GUI/Ostrel/UI_BluetoothConnect.h"
+#include "GUI/Ostrel/UI_NewAmbient.h"
+#include "GUI/Ostrel/UI_Settings.h"
+#include "GUI/Ostrel/UI_Tutorial.h"
 #include "GUI/Ostrel/VM_Ambient.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/VM_Workspace.h"
@@ -35,12 +39,6 @@ namespace {
 
 using Orientation = DisplayInformation::DisplayOrientations;
 using LIB::FileEngine::FileItemPtr;
-
-// The pages this one opens, by their full type names.
-const QString PAGE_TUTORIAL = QStringLiteral("Corvane.GUI.Ostrel.UI_Tutorial");
-const QString PAGE_NEW_AMBIENT = QStringLiteral("Corvane.GUI.Ostrel.UI_NewAmbient");
-const QString PAGE_SETTINGS = QStringLiteral("Corvane.GUI.Ostrel.UI_Settings");
-const QString PAGE_BLUETOOTH_CONNECT = QStringLiteral("Corvane.GUI.Ostrel.UI_BluetoothConnect");
 
 QString virtualKey(const char16_t *key) { return QString(LIB::Extension::StringEx::VIRTUAL_CHR) + QString::fromUtf16(key); }
 
@@ -139,7 +137,7 @@ void UI_MainPage::Page_Loaded() {
         // The page is still being shown: the tutorial covers it once that is done.
         Platform::Dispatcher::RunAsync(Platform::Dispatcher::Priority::Normal, this, [this] {
             if (Frame())
-                Frame()->Navigate(PAGE_TUTORIAL);
+                Frame()->Navigate<UI_Tutorial>();
         });
         values().insert(FIRST_TUTORIAL, true);
     }
@@ -249,22 +247,22 @@ void UI_MainPage::BtnConnect_Click(QObject *sender) {
     // A connected or busy pane keeps its connection: the button is for a pane that has none.
     if (!pane || pane->Type() != E_Manager::fmBluetooth || pane->IsConnected() || pane->IsWorking() || !Frame())
         return;
-    Frame()->Navigate(PAGE_BLUETOOTH_CONNECT, pane->UID());
+    Frame()->Navigate<UI_BluetoothConnect>(pane->UID());
 }
 
 void UI_MainPage::BtnAmbientAdd_Click() {
     if (Frame())
-        Frame()->Navigate(PAGE_NEW_AMBIENT);
+        Frame()->Navigate<UI_NewAmbient>();
 }
 
 void UI_MainPage::BtnAmbientSettings_Click() {
     if (Frame())
-        Frame()->Navigate(PAGE_SETTINGS);
+        Frame()->Navigate<UI_Settings>();
 }
 
 void UI_MainPage::BtnAmbientTutorial_Click() {
     if (Frame())
-        Frame()->Navigate(PAGE_TUTORIAL);
+        Frame()->Navigate<UI_Tutorial>();
 }
 
 void UI_MainPage::BtnAmbientDel_Click() { deleteAmbient(); }
