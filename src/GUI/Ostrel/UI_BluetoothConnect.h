@@ -3,6 +3,7 @@
 #include "GUI/MenuCommand.h"
 #include "GUI/Ostrel/BluetoothDeviceList.h"
 #include "GUI/Page.h"
+#include "LIB/Extension/StringEx.h"
 #include "Platform/Bluetooth/Radio.h"
 #include "Platform/Bluetooth/RfcommServiceId.h"
 
@@ -70,9 +71,10 @@ public:
     // The local-settings value of the chosen service's index (-1: none), named after the markup's
     // service list.
     static inline const QString LST_SERVICES = QStringLiteral("lst_services");
-    static inline const QString WARN_PBAP_TITLE = QString(QChar(u'\0')) + QStringLiteral("BluetoothConnect_WarnPBAP/Title");
+    static inline const QString WARN_PBAP_TITLE =
+        LIB::Extension::StringEx::virtualKey(u"BluetoothConnect_WarnPBAP/Title");
     static inline const QString WARN_PBAP_MESSAGE =
-        QString(QChar(u'\0')) + QStringLiteral("BluetoothConnect_WarnPBAP/Message");
+        LIB::Extension::StringEx::virtualKey(u"BluetoothConnect_WarnPBAP/Message");
 
     UI_BluetoothConnect();
     ~UI_BluetoothConnect() override;

@@ -35,12 +35,12 @@
 
 namespace Corvane::GUI::Ostrel {
 
+using LIB::Extension::StringEx;
+
 namespace {
 
 using Orientation = DisplayInformation::DisplayOrientations;
 using LIB::FileEngine::FileItemPtr;
-
-QString virtualKey(const char16_t *key) { return QString(LIB::Extension::StringEx::VIRTUAL_CHR) + QString::fromUtf16(key); }
 
 Platform::LocalSettings values() { return Platform::LocalSettings::root(); }
 
@@ -278,8 +278,8 @@ QCoro::Task<> UI_MainPage::deleteAmbient() {
     const QPointer<UI_MainPage> self(this);
     m_deleting = true;
     const QVariantList named{ambient->AmbientText()};
-    const bool yes = co_await Components::MBox::ChooseAsync(virtualKey(u"Main_BtnAmbientDel/Text"),
-                                                            virtualKey(u"Main_BtnAmbientDel-Message"), named);
+    const bool yes = co_await Components::MBox::ChooseAsync(StringEx::virtualKey(u"Main_BtnAmbientDel/Text"),
+                                                            StringEx::virtualKey(u"Main_BtnAmbientDel-Message"), named);
     if (!self)
         co_return;
     m_deleting = false;
@@ -316,8 +316,8 @@ QCoro::Task<> UI_MainPage::OnBackRequested(QObject *, Platform::BackRequestedEve
     e->Handled = true;
     const QPointer<UI_MainPage> self(this);
     m_asking = true;
-    const bool yes =
-        co_await Components::MBox::ChooseAsync(Platform::Package::DisplayName(), virtualKey(u"Message_AppClose"));
+    const bool yes = co_await Components::MBox::ChooseAsync(Platform::Package::DisplayName(),
+                                                            StringEx::virtualKey(u"Message_AppClose"));
     if (!self)
         co_return;
     m_asking = false;

@@ -45,8 +45,6 @@ using CAction = Clipboard::CAction;
 
 namespace {
 
-QString virtualKey(const char16_t *key) { return QString(StringEx::VIRTUAL_CHR) + QString::fromUtf16(key); }
-
 QVariant symbol(Symbol s) { return QVariant::fromValue(s); }
 
 } // namespace
@@ -73,31 +71,38 @@ void VM_Manager::FileSpecificInitialization() {
     const auto act = [this](auto handler) {
         return [this, handler](const QVariant &p) { Platform::swallow([&] { (this->*handler)(p); }); };
     };
-    cmd_paste = new MenuCommand(virtualKey(u"Menu_Paste"), symbol(Symbol::Paste), act(&VM_Manager::OnPasteCommand), true, this);
-    cmd_clear = new MenuCommand(virtualKey(u"Menu_Clear"), symbol(Symbol::Clear), act(&VM_Manager::OnClearCommand), true, this);
-    cmd_select =
-        new MenuCommand(virtualKey(u"Menu_Select"), symbol(Symbol::Bullets), act(&VM_Manager::OnSelectCommand), true, this);
-    cmd_view = new MenuCommand(virtualKey(u"Menu_View"), symbol(Symbol::View), act(&VM_Manager::OnViewCommand), true, this);
-    cmd_create =
-        new MenuCommand(virtualKey(u"Menu_Create"), symbol(Symbol::NewFolder), act(&VM_Manager::OnCreateCommand), true, this);
-    cmd_refresh =
-        new MenuCommand(virtualKey(u"Menu_Refresh"), symbol(Symbol::Refresh), act(&VM_Manager::OnRefreshCommand), true, this);
-    cmd_copy = new MenuCommandDrop(virtualKey(u"Menu_Copy"), symbol(Symbol::Copy), act(&VM_Manager::OnCopyCommand), true,
-                                   1, virtualKey(u"Drop_Copy/Text"), this);
-    cmd_move = new MenuCommandDrop(virtualKey(u"Menu_Move"), symbol(Symbol::Cut), act(&VM_Manager::OnMoveCommand), true, 2,
-                                   virtualKey(u"Drop_Move/Text"), this);
-    cmd_delete = new MenuCommandDrop(virtualKey(u"Menu_Delete"), symbol(Symbol::Delete),
-                                     act(&VM_Manager::OnDeleteCommand), true, 4, virtualKey(u"Drop_Delete"), this);
-    cmd_rename = new MenuCommandDrop(virtualKey(u"Menu_Rename"), symbol(Symbol::Rename),
-                                     act(&VM_Manager::OnRenameCommand), true, 4, virtualKey(u"Drop_Rename"), this);
-    cmd_back =
-        new MenuCommand(virtualKey(u"Menu_FolderBack"), symbol(Symbol::Up), act(&VM_Manager::OnBackCommand), false, this);
-    cmd_selectall =
-        new MenuCommand(virtualKey(u"Menu_SelectAll"), QVariant(), act(&VM_Manager::OnSelectAllCommand), true, this);
-    cmd_selectnone =
-        new MenuCommand(virtualKey(u"Menu_SelectNone"), QVariant(), act(&VM_Manager::OnSelectNoneCommand), true, this);
-    cmd_selectinvert =
-        new MenuCommand(virtualKey(u"Menu_SelectInvert"), QVariant(), act(&VM_Manager::OnSelectInvertCommand), true, this);
+    cmd_paste = new MenuCommand(StringEx::virtualKey(u"Menu_Paste"), symbol(Symbol::Paste),
+                                act(&VM_Manager::OnPasteCommand), true, this);
+    cmd_clear = new MenuCommand(StringEx::virtualKey(u"Menu_Clear"), symbol(Symbol::Clear),
+                                act(&VM_Manager::OnClearCommand), true, this);
+    cmd_select = new MenuCommand(StringEx::virtualKey(u"Menu_Select"), symbol(Symbol::Bullets),
+                                 act(&VM_Manager::OnSelectCommand), true, this);
+    cmd_view = new MenuCommand(StringEx::virtualKey(u"Menu_View"), symbol(Symbol::View),
+                               act(&VM_Manager::OnViewCommand), true, this);
+    cmd_create = new MenuCommand(StringEx::virtualKey(u"Menu_Create"), symbol(Symbol::NewFolder),
+                                 act(&VM_Manager::OnCreateCommand), true, this);
+    cmd_refresh = new MenuCommand(StringEx::virtualKey(u"Menu_Refresh"), symbol(Symbol::Refresh),
+                                  act(&VM_Manager::OnRefreshCommand), true, this);
+    cmd_copy =
+        new MenuCommandDrop(StringEx::virtualKey(u"Menu_Copy"), symbol(Symbol::Copy), act(&VM_Manager::OnCopyCommand),
+                            true, 1, StringEx::virtualKey(u"Drop_Copy/Text"), this);
+    cmd_move =
+        new MenuCommandDrop(StringEx::virtualKey(u"Menu_Move"), symbol(Symbol::Cut), act(&VM_Manager::OnMoveCommand),
+                            true, 2, StringEx::virtualKey(u"Drop_Move/Text"), this);
+    cmd_delete =
+        new MenuCommandDrop(StringEx::virtualKey(u"Menu_Delete"), symbol(Symbol::Delete),
+                            act(&VM_Manager::OnDeleteCommand), true, 4, StringEx::virtualKey(u"Drop_Delete"), this);
+    cmd_rename =
+        new MenuCommandDrop(StringEx::virtualKey(u"Menu_Rename"), symbol(Symbol::Rename),
+                            act(&VM_Manager::OnRenameCommand), true, 4, StringEx::virtualKey(u"Drop_Rename"), this);
+    cmd_back = new MenuCommand(StringEx::virtualKey(u"Menu_FolderBack"), symbol(Symbol::Up),
+                               act(&VM_Manager::OnBackCommand), false, this);
+    cmd_selectall = new MenuCommand(StringEx::virtualKey(u"Menu_SelectAll"), QVariant(),
+                                    act(&VM_Manager::OnSelectAllCommand), true, this);
+    cmd_selectnone = new MenuCommand(StringEx::virtualKey(u"Menu_SelectNone"), QVariant(),
+                                     act(&VM_Manager::OnSelectNoneCommand), true, this);
+    cmd_selectinvert = new MenuCommand(StringEx::virtualKey(u"Menu_SelectInvert"), QVariant(),
+                                       act(&VM_Manager::OnSelectInvertCommand), true, this);
 
     ContainerPtr local;
     if (type == E_Manager::fmLocal) local = std::make_shared<FileItemContainerLocal>();
@@ -134,11 +139,11 @@ void VM_Manager::setIsRoot(bool value) {
     if (value) {
         cmd_back->setMenuEnabled(bluetooth);
         cmd_back->setMenuIconObject(symbol(bluetooth ? Symbol::DisconnectDrive : Symbol::Up));
-        cmd_back->setMenuLabel(virtualKey(bluetooth ? u"Menu_Disconnect" : u"Menu_FolderBack"));
+        cmd_back->setMenuLabel(StringEx::virtualKey(bluetooth ? u"Menu_Disconnect" : u"Menu_FolderBack"));
     } else {
         cmd_back->setMenuEnabled(true);
         cmd_back->setMenuIconObject(symbol(Symbol::Up));
-        cmd_back->setMenuLabel(virtualKey(u"Menu_FolderBack"));
+        cmd_back->setMenuLabel(StringEx::virtualKey(u"Menu_FolderBack"));
     }
 }
 
@@ -160,7 +165,7 @@ void VM_Manager::setActionBar(bool value) {
 QString VM_Manager::EmptyFolderMessage() const {
     // An Object Push connection has nothing to list: its empty listing invites sending instead.
     const bool push = std::dynamic_pointer_cast<LIB::Bluetooth::Client::BTOPPClient>(free_conn) != nullptr;
-    return StringEx::getVirtual(virtualKey(push ? u"Main_ListingEmpty-Send" : u"Main_ListingEmpty-Base"));
+    return StringEx::getVirtual(StringEx::virtualKey(push ? u"Main_ListingEmpty-Send" : u"Main_ListingEmpty-Base"));
 }
 
 void VM_Manager::setIsWorking(bool value) {
@@ -409,8 +414,8 @@ QCoro::Task<> VM_Manager::OnDeleteCommand(QVariant parameter) {
     VM_Manager *source = nullptr;
     const FileListingPtr listing = getActionBarData(parameter, source);
     if (!listing || listing->isEmpty()) co_return;
-    const bool yes = co_await Components::MBox::ChooseAsync(virtualKey(u"WorkerBaseFileItemsDelete/Text"),
-                                                            virtualKey(u"Message_WorkerDelete/Message"));
+    const bool yes = co_await Components::MBox::ChooseAsync(StringEx::virtualKey(u"WorkerBaseFileItemsDelete/Text"),
+                                                            StringEx::virtualKey(u"Message_WorkerDelete/Message"));
     if (!self || !yes) co_return;
     const bool done = co_await StartWork(WorkerType::of<WorkerBaseFileItemsDelete>(), QVariant::fromValue(listing));
     if (!self || !done) co_return;
@@ -432,8 +437,8 @@ QCoro::Task<> VM_Manager::OnRenameCommand(QVariant parameter) {
     if (changed)
         co_await StartWork(WorkerType::of<WorkerBaseFileItemsRename>(), QVariant::fromValue(list));
     else
-        Components::MBox::ShowAsync(virtualKey(u"Message-RenameUnchanged/Title"),
-                                    virtualKey(u"Message-RenameUnchanged/Message"));
+        Components::MBox::ShowAsync(StringEx::virtualKey(u"Message-RenameUnchanged/Title"),
+                                    StringEx::virtualKey(u"Message-RenameUnchanged/Message"));
 }
 
 QCoro::Task<> VM_Manager::OnBackCommand(QVariant) {
@@ -554,8 +559,8 @@ void VM_Manager::OnPasteCommand(const QVariant &parameter) {
 
 QCoro::Task<> VM_Manager::OnBackAtBluetoothRoot() {
     QPointer<VM_Manager> self(this);
-    const bool yes = co_await Components::MBox::ChooseAsync(virtualKey(u"Message_Disconnect/Title"),
-                                                            virtualKey(u"Message_Disconnect/Message"));
+    const bool yes = co_await Components::MBox::ChooseAsync(StringEx::virtualKey(u"Message_Disconnect/Title"),
+                                                            StringEx::virtualKey(u"Message_Disconnect/Message"));
     if (!self || !yes) co_return;
     co_await StartWork(WorkerType::of<WorkerBaseDisconnectBluetooth>(), QVariant::fromValue(free_conn));
 }

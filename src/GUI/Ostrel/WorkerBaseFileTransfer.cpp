@@ -31,7 +31,6 @@ namespace Storage = Platform::Storage;
 
 namespace {
 
-const QString V(StringEx::VIRTUAL_CHR);
 // How many of the sources a move left behind its notice names.
 constexpr qsizetype NAMED_MAX = 10;
 
@@ -146,7 +145,7 @@ QString WorkerBaseFileTransfer::WorkerTitle() const {
         key += QStringLiteral("SEND");
     else
         key += action == Clipboard::CAction::MOVE ? QStringLiteral("MOVE") : QStringLiteral("COPY");
-    return StringEx::getVirtual(V + key);
+    return StringEx::getVirtual(StringEx::virtualKey(key));
 }
 
 void WorkerBaseFileTransfer::setTransferType(QChar value) {
@@ -197,7 +196,7 @@ void WorkerBaseFileTransfer::OnProgressUpdate(const std::optional<ProgressData> 
 // ---- steps ----
 
 QCoro::Task<bool> WorkerBaseFileTransfer::BeforeProcessing() {
-    setTransferName(StringEx::getVirtual(V + QStringLiteral("WorkerBaseFileTransfer-Init")));
+    setTransferName(StringEx::getVirtual(StringEx::virtualKey(u"WorkerBaseFileTransfer-Init")));
     setTransferType(TYPE_NONE);
     co_return true;
 }
@@ -208,7 +207,7 @@ QCoro::Task<> WorkerBaseFileTransfer::AfterProcessing(EWorkerStep step, bool don
         QStringList named = not_removed.mid(0, NAMED_MAX);
         if (not_removed.size() > NAMED_MAX)
             named.append(QStringLiteral("…"));
-        MBox::ShowAsync(WorkerTitle(), V + QStringLiteral("Message_WorkerMoveIncomplete"),
+        MBox::ShowAsync(WorkerTitle(), StringEx::virtualKey(u"Message_WorkerMoveIncomplete"),
                         {qint64(not_removed.size()), named.join(QStringLiteral(", "))});
     }
     co_await WorkerBase::AfterProcessing(step, done, error);
