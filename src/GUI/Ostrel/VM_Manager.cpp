@@ -122,13 +122,16 @@ Ostrel::Clipboard *VM_Manager::Clipboard() const { return ambient ? ambient->Cli
 // ---- State ----------------------------------------------------------------------------------------
 
 void VM_Manager::setIsConnected(bool value) {
-    if (type == E_Manager::fmLocal || conn == value) return;
-    conn = value;
-    RaisePropertyChanged(QStringLiteral("IsConnected"));
+    if (type == E_Manager::fmLocal) return;
+    SetProperty(conn, value, QStringLiteral("IsConnected"));
 }
 
 void VM_Manager::setRootItem(const ContainerPtr &value) {
     SetProperty(root, value, QStringLiteral("RootItem"));
+}
+
+void VM_Manager::setCurrentItem(const FileItemPtr &value) {
+    if (SetProperty(curr, value, QStringLiteral("CurrentItem"))) processNormalBarButtons();
 }
 
 void VM_Manager::setIsRoot(bool value) {
@@ -186,11 +189,7 @@ void VM_Manager::setWorker(const WorkerPtr &value) {
 void VM_Manager::initConnection(const ContainerPtr &container_item, const ConnectionPtr &free) {
     if (!container_item) setIsConnected(false);
     setRootItem(container_item);
-    if (curr != root) {
-        curr = root;
-        RaisePropertyChanged(QStringLiteral("CurrentItem"));
-        processNormalBarButtons();
-    }
+    setCurrentItem(root);
     setIsRoot(true);
     i_lst.Clear();
     s_lst.Clear();
@@ -205,12 +204,7 @@ void VM_Manager::initConnection(const ContainerPtr &container_item, const Connec
 }
 
 void VM_Manager::OnBreadcrumbCollectionChanged() {
-    const FileItemPtr next = bread.Count() > 1 ? bread.at(bread.Count() - 1) : FileItemPtr(root);
-    if (next != curr) {
-        curr = next;
-        RaisePropertyChanged(QStringLiteral("CurrentItem"));
-        processNormalBarButtons();
-    }
+    setCurrentItem(bread.Count() > 1 ? bread.at(bread.Count() - 1) : FileItemPtr(root));
     setIsRoot(bread.Count() < 2 && curr == root);
     setViewSettings(createViewSettings());
 }
