@@ -47,16 +47,11 @@ public:
     // entry that follows all of its content.
     static constexpr QChar ISPATH = QChar(u'\0');
     static constexpr QChar DELETE = QChar(u'\xFFFF');
-    // Glyphs of the current item's kind.
-    static constexpr QChar TYPE_FILE = QChar(u'\xE160');
+    // Glyphs of the current item's kind, beside the base's file and folder.
     static constexpr QChar TYPE_TEMP = QChar(u'\xE07F');
-    static constexpr QChar TYPE_PATH = QChar(u'\xE8B7');
     static constexpr QChar TYPE_NONE = QChar(u'\xE121');
-    // Progress record keys.
+    // Progress record keys, beside the base's type, name and path.
     static inline const QString ETA = QStringLiteral("ETA");
-    static inline const QString TYPE = QStringLiteral("type");
-    static inline const QString NAME = QStringLiteral("name");
-    static inline const QString PATH = QStringLiteral("path");
     static inline const QString ALL_MAX = QStringLiteral("all_max");
     static inline const QString ALL_CUR = QStringLiteral("all_cur");
     static inline const QString ONE_MAX = QStringLiteral("one_max");
