@@ -507,22 +507,6 @@ void VM_Manager::OnBreadcrumbClicked(QObject *, const QVariant &parameter) {
 
 // ---- Transfers and connections ---------------------------------------------------------------------
 
-namespace {
-
-// The number of items a paste's listing holds, whichever form it came in; 0 for no listing.
-qsizetype itemCount(const QVariant &listing) {
-    using LIB::FileEngine::FileListing;
-    using LIB::FileEngine::FileListingPtr;
-    if (listing.metaType() == QMetaType::fromType<FileListingPtr>())
-        return listing.value<FileListingPtr>() ? listing.value<FileListingPtr>()->size() : 0;
-    if (listing.metaType() == QMetaType::fromType<FileListing>()) return listing.value<FileListing>().size();
-    if (listing.metaType() == QMetaType::fromType<QVariantList>()) return listing.toList().size();
-    if (listing.metaType() == QMetaType::fromType<QList<QUrl>>()) return listing.value<QList<QUrl>>().size();
-    return 0;
-}
-
-} // namespace
-
 void VM_Manager::OnPasteCommand(const QVariant &parameter) {
     QVariant listing;
     CAction action = CAction::NONE;
@@ -532,7 +516,7 @@ void VM_Manager::OnPasteCommand(const QVariant &parameter) {
     if (parameter.metaType() == QMetaType::fromType<QVariantList>() && parameter.toList().size() == 4) {
         // A drop on a file view: the items, the action, the folder dropped on and the pane they came from.
         const QVariantList parts = parameter.toList();
-        if (itemCount(parts[0]) > 0) listing = parts[0];
+        if (WorkerBaseFileTransfer::listingOf(parts[0]).isValid()) listing = parts[0];
         if (parts[1].metaType() == QMetaType::fromType<CAction>()) action = parts[1].value<CAction>();
         if (extractItem(parts[2])) target = parts[2];
         source = qobject_cast<VM_Manager *>(parts[3].value<QObject *>());
@@ -545,7 +529,7 @@ void VM_Manager::OnPasteCommand(const QVariant &parameter) {
     } else {
         return;
     }
-    if (!source || itemCount(listing) == 0 || action == CAction::NONE) return;
+    if (!source || !WorkerBaseFileTransfer::listingOf(listing).isValid() || action == CAction::NONE) return;
     // Emptied whether or not the transfer can start.
     if (clip) clip->ClearClipboard();
     StartWork(source, WorkerType::of<WorkerBaseFileTransfer>(), QVariantList{listing, QVariant::fromValue(action), target});

@@ -99,21 +99,8 @@ WorkerBaseFileTransfer::WorkerBaseFileTransfer(const QList<VM_Manager *> &worker
         throw Platform::ArgumentException(QStringLiteral("Parameter has wrong length."));
 
     // A copy of the listing: the clipboard or the selection it came from may change meanwhile.
-    const QVariant &items = parts[0];
-    if (holds<FileListingPtr>(items) && items.value<FileListingPtr>())
-        listing = QVariant::fromValue(FileListing(*items.value<FileListingPtr>()));
-    else if (holds<FileListing>(items))
-        listing = items;
-    else if (holds<QVariantList>(items))
-        listing = items;
-    else if (holds<QList<QUrl>>(items)) {
-        QVariantList urls;
-        for (const QUrl &url : items.value<QList<QUrl>>())
-            urls.append(url);
-        listing = urls;
-    }
-    const bool empty = holds<FileListing>(listing) ? listing.value<FileListing>().isEmpty() : listing.toList().isEmpty();
-    if (!listing.isValid() || empty)
+    listing = listingOf(parts[0]);
+    if (!listing.isValid())
         throw Platform::ArgumentException(QStringLiteral("Input listing is null or empty."));
 
     if (holds<Clipboard::CAction>(parts[1]))
@@ -129,6 +116,24 @@ WorkerBaseFileTransfer::WorkerBaseFileTransfer(const QList<VM_Manager *> &worker
 
     p_cur = new Progress(this);
     buffer = QByteArray(BUFFER_SIZE, Qt::Uninitialized);
+}
+
+QVariant WorkerBaseFileTransfer::listingOf(const QVariant &items) {
+    QVariant copy;
+    if (holds<FileListingPtr>(items) && items.value<FileListingPtr>())
+        copy = QVariant::fromValue(FileListing(*items.value<FileListingPtr>()));
+    else if (holds<FileListing>(items))
+        copy = items;
+    else if (holds<QVariantList>(items))
+        copy = items;
+    else if (holds<QList<QUrl>>(items)) {
+        QVariantList urls;
+        for (const QUrl &url : items.value<QList<QUrl>>())
+            urls.append(url);
+        copy = urls;
+    }
+    const bool empty = holds<FileListing>(copy) ? copy.value<FileListing>().isEmpty() : copy.toList().isEmpty();
+    return empty ? QVariant() : copy;
 }
 
 // ---- display ----

@@ -65,6 +65,10 @@ public:
     // listing is null or empty.", "Input action is NULL.") and creates nothing for a bad parameter.
     WorkerBaseFileTransfer(const QList<VM_Manager *> &workerManagers, const QVariant &workerParameter);
 
+    // The listing items holds, in any of the forms the parameter takes, as a FileListing or a list of
+    // dropped values; invalid when it holds none, or an empty one.
+    static QVariant listingOf(const QVariant &items);
+
     QChar TransferType() const { return ttype; }
     QString TransferName() const { return tname; }
     QString TransferPath() const { return tpath; }
