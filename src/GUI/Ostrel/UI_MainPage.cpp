@@ -87,13 +87,11 @@ UI_MainPage::~UI_MainPage() {
 VM_Workspace *UI_MainPage::Workspace() const { return VM_Workspace::Instance(); }
 
 double UI_MainPage::PaneLength() const {
-    const double *length = std::get_if<double>(Settings::Current().at(Settings::PANE_LENGTH).get());
-    return length ? *length : 180.0;
+    return Settings::Current().valueAt<double>(Settings::PANE_LENGTH).value_or(180.0);
 }
 
 bool UI_MainPage::MultiSelectButton() const {
-    const bool *shown = std::get_if<bool>(Settings::Current().at(Settings::BTN_MULTISELECT).get());
-    return shown ? *shown : true;
+    return Settings::Current().valueAt<bool>(Settings::BTN_MULTISELECT).value_or(true);
 }
 
 // ---- UI state ----
@@ -188,9 +186,8 @@ void UI_MainPage::Page_OrientationChanged(DisplayInformation *sender, const QVar
         GoToState(SINGLE_MANAGER);
         break;
     case Settings::TriState::AUTO: {
-        const Settings::Item threshold = Settings::Current().at(Settings::DUAL_THRESHOLD);
+        const std::optional<double> limit = Settings::Current().valueAt<double>(Settings::DUAL_THRESHOLD);
         const double width = Root() ? Root()->width() : 0.0;
-        const double *limit = std::get_if<double>(threshold.get());
         GoToState(limit && width > 0 && width >= *limit ? DOUBLE_MANAGER : SINGLE_MANAGER);
         break;
     }
