@@ -49,14 +49,29 @@ QUrl UI_BluetoothConnect::RecordService::Icon() const {
     return LIB::Extension::StringEx::asLocalUri(m_icon).value_or(QUrl());
 }
 
-UI_BluetoothConnect::UI_BluetoothConnect() : devices(new BluetoothDeviceList(this)) {
-    services.append(RecordService(QStringLiteral("File Transfer Profile"), QStringLiteral("/Assets/GUI/fit_btftp.png"),
-                                  RfcommServiceId::ObexFileTransfer()));
-    services.append(RecordService(QStringLiteral("Object Push Profile"), QStringLiteral("/Assets/GUI/fit_btopp.png"),
-                                  RfcommServiceId::ObexObjectPush()));
-    services.append(RecordService(QStringLiteral("PhoneBook Access Profile"),
-                                  QStringLiteral("/Assets/GUI/fit_btpbap.png"), RfcommServiceId::PhoneBookAccessPse()));
+const QList<UI_BluetoothConnect::RecordService> &UI_BluetoothConnect::RecordService::Known() {
+    static const QList<RecordService> known{
+        RecordService(QStringLiteral("File Transfer Profile"), QStringLiteral("/Assets/GUI/fit_btftp.png"),
+                      RfcommServiceId::ObexFileTransfer()),
+        RecordService(QStringLiteral("Object Push Profile"), QStringLiteral("/Assets/GUI/fit_btopp.png"),
+                      RfcommServiceId::ObexObjectPush()),
+        RecordService(QStringLiteral("PhoneBook Access Profile"), QStringLiteral("/Assets/GUI/fit_btpbap.png"),
+                      RfcommServiceId::PhoneBookAccessPse()),
+    };
+    return known;
+}
 
+const UI_BluetoothConnect::RecordService *UI_BluetoothConnect::RecordService::Find(const RfcommServiceId &uuid) {
+    for (const RecordService &service : Known())
+        if (service.UUID() == uuid)
+            return &service;
+    return nullptr;
+}
+
+UI_BluetoothConnect::UI_BluetoothConnect() : devices(new BluetoothDeviceList(this)) {
+    // Entries of the page's own, not shared with the table: a chosen service is known by its address.
+    for (const RecordService &service : RecordService::Known())
+        services.append(service);
     using Platform::Symbol;
     cmd_settings = PageCommand::Create(this, QStringLiteral("Menu_BluetoothSettings"), Symbol::Setting,
                                        [this](const QVariant &p) { OnSettingsCommand(p); });

@@ -62,6 +62,12 @@ public:
         // What the device watcher looks for in a device's service list: the service's 128-bit UUID.
         QString Selector() const { return m_uuid.UuidText(); }
 
+        // The services a Bluetooth pane connects to: Folder Browsing, Object Push and Phone Book
+        // Access, in that order.
+        static const QList<RecordService> &Known();
+        // The entry of Known() for a service; null for any other.
+        static const RecordService *Find(const Platform::Bluetooth::RfcommServiceId &uuid);
+
     private:
         QString m_text;
         QString m_icon;
