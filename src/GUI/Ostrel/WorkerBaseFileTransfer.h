@@ -149,9 +149,16 @@ private:
     void deleteEntry(Entry &entry);
     LIB::FileEngine::FileItemPtr getCachedItem(const Entry &entry) const;
     void notMoved(const Entry &entry);
+    // Marks every folder around the entry as keeping something of the source.
+    void keepAncestors(const Entry &entry);
     void refuseExisting(const LIB::FileEngine::FileItemPtr &folder, const LIB::FileEngine::FileItemPtr &source);
     Copied TransferFileDirectly(const LIB::FileEngine::FileItemPtr &source, const LIB::FileEngine::FileItemPtr &destination);
     Copied TransferFileTemporary(const LIB::FileEngine::FileItemPtr &source, const LIB::FileEngine::FileItemPtr &destination);
+    // Starts one leg of a file's copy: its byte count from zero, shown with the glyph type.
+    void startLeg(QChar type);
+    // Copies the rest of reader into writer, commits the copy when it reached the end uncancelled (and,
+    // with sync, makes it durable), else abandons it; then disposes both streams.
+    Copied copyLeg(Platform::ByteStream &reader, Platform::ByteStream &writer, bool sync);
     // Copies source into target chunk by chunk; true when the end of the source was reached.
     bool TransferData(Platform::ByteStream &source, Platform::ByteStream &target);
     void itemProgress(const QString &name, const QString &path);
