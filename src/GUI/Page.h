@@ -24,6 +24,9 @@ protected:
     // and destroyed; its markup is still there to be read).
     virtual void OnNavigatedFrom(const NavigationEventArgs &e) {}
 
+    // Leaves the page for the one it covers; a page not shown by a frame, or the first one, stays.
+    void goBack();
+
 private:
     friend class GUI::Frame;
     // The frame owns the page, so it outlives it.

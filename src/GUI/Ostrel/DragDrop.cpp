@@ -27,8 +27,7 @@ QString DragDrop::addData(VM_Manager *m, const std::optional<QVariantList> &obje
     auto items = std::make_shared<FileListing>();
     if (objects)
         for (const QVariant &o : *objects)
-            if (o.metaType() == QMetaType::fromType<FileItemPtr>())
-                if (FileItemPtr item = o.value<FileItemPtr>()) items->append(item);
+            if (FileItemPtr item = VM_Manager::extractItem(o)) items->append(item);
     const QString text = QUuid::createUuid().toString(QUuid::WithoutBraces);
     current().pack = std::make_shared<const DragDrop>(m, items);
     current().guid = text;

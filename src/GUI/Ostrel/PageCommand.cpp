@@ -19,8 +19,8 @@ MenuCommand *PageCommand::Create(QObject *page, const QString &key, Platform::Sy
                 qWarning("%s failed", qPrintable(key));
             }
         };
-    return new MenuCommand(QString(LIB::Extension::StringEx::VIRTUAL_CHR) + key, QVariant::fromValue(icon),
-                           std::move(guarded), true, page);
+    return new MenuCommand(LIB::Extension::StringEx::virtualKey(key), QVariant::fromValue(icon), std::move(guarded),
+                           true, page);
 }
 
 } // namespace Corvane::GUI::Ostrel

@@ -18,11 +18,7 @@ double Progress::calc(qint64 position, qint64 maximum) {
 void Progress::setPosition(qint64 value) {
     if (pos == value) return;
     pos = value;
-    const double p = calc(pos, max);
-    if (p != per) {
-        per = p;
-        RaisePropertyChanged(QStringLiteral("Percentile"));
-    }
+    SetProperty(per, calc(pos, max), QStringLiteral("Percentile"));
     RaisePropertyChanged(QStringLiteral("Position"));
 }
 
@@ -32,11 +28,7 @@ void Progress::setMaximum(qint64 value) {
     max = value;
     if (pos != 0) setPosition(0);
     RaisePropertyChanged(QStringLiteral("Maximum"));
-    const bool indeterminate = max <= 0;
-    if (indeterminate != ind) {
-        ind = indeterminate;
-        RaisePropertyChanged(QStringLiteral("IsIndeterminate"));
-    }
+    SetProperty(ind, max <= 0, QStringLiteral("IsIndeterminate"));
 }
 
 } // namespace Corvane::GUI::Ostrel

@@ -298,8 +298,7 @@ void Settings::apply(const Settings *settings) {
 }
 
 Settings::TriState Settings::triStateAt(const Settings &settings, int index) {
-    const Item &item = settings.at(index);
-    const TriState *value = item ? std::get_if<TriState>(item.get()) : nullptr;
+    const std::optional<TriState> value = settings.valueAt<TriState>(index);
     if (!value)
         throw Platform::InvalidOperationException(QStringLiteral("Specified cast is not valid."));
     return *value;

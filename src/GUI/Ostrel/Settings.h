@@ -74,6 +74,12 @@ public:
     const std::vector<Item> &Items() const { return m_items; }
     // Raises ArgumentOutOfRangeException outside 0..Count()-1.
     const Item &at(int index) const;
+    // The value of item index when it is a T; absent for an empty box or a value of another kind.
+    template <typename T>
+    std::optional<T> valueAt(int index) const {
+        const T *value = std::get_if<T>(at(index).get());
+        return value ? std::optional<T>(*value) : std::nullopt;
+    }
     // Puts item in place of item index and raises one CollectionChanged, even for the same box.
     void SetItem(int index, Item item);
 

@@ -11,26 +11,19 @@ SettingsViewModel::SettingsViewModel(std::shared_ptr<Settings> settings, QObject
 }
 
 double SettingsViewModel::number(int index) const {
-    const Settings::Item &item = m_settings->at(index);
-    const double *value = item ? std::get_if<double>(item.get()) : nullptr;
-    return value ? *value : 0.0;
+    return m_settings->valueAt<double>(index).value_or(0.0);
 }
 
 int SettingsViewModel::choice(int index) const {
-    const Settings::Item &item = m_settings->at(index);
-    if (!item)
-        return -1;
-    if (const auto *tri = std::get_if<Settings::TriState>(item.get()))
+    if (const std::optional<Settings::TriState> tri = m_settings->valueAt<Settings::TriState>(index))
         return int(*tri);
-    if (const auto *card = std::get_if<EVCard>(item.get()))
+    if (const std::optional<EVCard> card = m_settings->valueAt<EVCard>(index))
         return int(*card);
     return -1;
 }
 
 bool SettingsViewModel::MultiSelectButton() const {
-    const Settings::Item &item = m_settings->at(Settings::BTN_MULTISELECT);
-    const bool *value = item ? std::get_if<bool>(item.get()) : nullptr;
-    return value && *value;
+    return m_settings->valueAt<bool>(Settings::BTN_MULTISELECT).value_or(false);
 }
 
 void SettingsViewModel::put(int index, const Settings::Value &value) {

@@ -1,7 +1,7 @@
 #include "GUI/Ostrel/UI_BluetoothConnect.h"
 
 #include "GUI/Components/MBox.h"
-#include "GUI/Frame.h"
+#include "GUI/Ostrel/PageCommand.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/VM_Workspace.h"
 #include "LIB/Extension/StringEx.h"
@@ -20,8 +20,6 @@ namespace Corvane::GUI::Ostrel {
 using namespace Platform::Bluetooth;
 
 namespace {
-
-const QString V = QString(QChar(u'\0'));
 
 // The service behind an identifier; none when it cannot be resolved, whatever the reason.
 QCoro::Task<std::optional<RfcommDeviceService>> GetServiceSafely(QString id) {
@@ -51,24 +49,38 @@ QUrl UI_BluetoothConnect::RecordService::Icon() const {
     return LIB::Extension::StringEx::asLocalUri(m_icon).value_or(QUrl());
 }
 
-UI_BluetoothConnect::UI_BluetoothConnect() : devices(new BluetoothDeviceList(this)) {
-    services.append(RecordService(QStringLiteral("File Transfer Profile"), QStringLiteral("/Assets/GUI/fit_btftp.png"),
-                                  RfcommServiceId::ObexFileTransfer()));
-    services.append(RecordService(QStringLiteral("Object Push Profile"), QStringLiteral("/Assets/GUI/fit_btopp.png"),
-                                  RfcommServiceId::ObexObjectPush()));
-    services.append(RecordService(QStringLiteral("PhoneBook Access Profile"),
-                                  QStringLiteral("/Assets/GUI/fit_btpbap.png"), RfcommServiceId::PhoneBookAccessPse()));
-
-    auto command = [this](const char *key, Platform::Symbol symbol, void (UI_BluetoothConnect::*action)(const QVariant &)) {
-        return new MenuCommand(
-            V + QString::fromLatin1(key), QVariant::fromValue(symbol),
-            [this, action](const QVariant &parameter) { guarded("a command", [&] { (this->*action)(parameter); }); },
-            true, this);
+const QList<UI_BluetoothConnect::RecordService> &UI_BluetoothConnect::RecordService::Known() {
+    static const QList<RecordService> known{
+        RecordService(QStringLiteral("File Transfer Profile"), QStringLiteral("/Assets/GUI/fit_btftp.png"),
+                      RfcommServiceId::ObexFileTransfer()),
+        RecordService(QStringLiteral("Object Push Profile"), QStringLiteral("/Assets/GUI/fit_btopp.png"),
+                      RfcommServiceId::ObexObjectPush()),
+        RecordService(QStringLiteral("PhoneBook Access Profile"), QStringLiteral("/Assets/GUI/fit_btpbap.png"),
+                      RfcommServiceId::PhoneBookAccessPse()),
     };
-    cmd_settings = command("Menu_BluetoothSettings", Platform::Symbol::Setting, &UI_BluetoothConnect::OnSettingsCommand);
-    cmd_refresh = command("Menu_Refresh", Platform::Symbol::Refresh, &UI_BluetoothConnect::OnRefreshCommand);
-    cmd_accept = command("Common_BtnAccept/Label", Platform::Symbol::Accept, &UI_BluetoothConnect::OnAcceptCommand);
-    cmd_cancel = command("Common_BtnCancel/Label", Platform::Symbol::Cancel, &UI_BluetoothConnect::OnCancelCommand);
+    return known;
+}
+
+const UI_BluetoothConnect::RecordService *UI_BluetoothConnect::RecordService::Find(const RfcommServiceId &uuid) {
+    for (const RecordService &service : Known())
+        if (service.UUID() == uuid)
+            return &service;
+    return nullptr;
+}
+
+UI_BluetoothConnect::UI_BluetoothConnect() : devices(new BluetoothDeviceList(this)) {
+    // Entries of the page's own, not shared with the table: a chosen service is known by its address.
+    for (const RecordService &service : RecordService::Known())
+        services.append(service);
+    using Platform::Symbol;
+    cmd_settings = PageCommand::Create(this, QStringLiteral("Menu_BluetoothSettings"), Symbol::Setting,
+                                       [this](const QVariant &p) { OnSettingsCommand(p); });
+    cmd_refresh = PageCommand::Create(this, QStringLiteral("Menu_Refresh"), Symbol::Refresh,
+                                      [this](const QVariant &p) { OnRefreshCommand(p); });
+    cmd_accept = PageCommand::Create(this, QStringLiteral("Common_BtnAccept/Label"), Symbol::Accept,
+                                     [this](const QVariant &p) { OnAcceptCommand(p); });
+    cmd_cancel = PageCommand::Create(this, QStringLiteral("Common_BtnCancel/Label"), Symbol::Cancel,
+                                     [this](const QVariant &p) { OnCancelCommand(p); });
 
     connect(this, &MarkupElement::Loaded, this, [this] { guarded("Loaded", [this] { Page_Loaded(); }); });
     connect(this, &MarkupElement::Unloaded, this, [this] { guarded("Unloaded", [this] { Page_Unloaded(); }); });
@@ -333,9 +345,6 @@ void UI_BluetoothConnect::OnAcceptCommand(const QVariant &parameter) {
     OnCancelCommand(parameter);
 }
 
-void UI_BluetoothConnect::OnCancelCommand(const QVariant &) {
-    if (Frame() && Frame()->CanGoBack())
-        Frame()->GoBack();
-}
+void UI_BluetoothConnect::OnCancelCommand(const QVariant &) { goBack(); }
 
 } // namespace Corvane::GUI::Ostrel

@@ -3,6 +3,7 @@
 #include "GUI/MenuCommand.h"
 #include "GUI/Ostrel/BluetoothDeviceList.h"
 #include "GUI/Page.h"
+#include "LIB/Extension/StringEx.h"
 #include "Platform/Bluetooth/Radio.h"
 #include "Platform/Bluetooth/RfcommServiceId.h"
 
@@ -61,6 +62,12 @@ public:
         // What the device watcher looks for in a device's service list: the service's 128-bit UUID.
         QString Selector() const { return m_uuid.UuidText(); }
 
+        // The services a Bluetooth pane connects to: Folder Browsing, Object Push and Phone Book
+        // Access, in that order.
+        static const QList<RecordService> &Known();
+        // The entry of Known() for a service; null for any other.
+        static const RecordService *Find(const Platform::Bluetooth::RfcommServiceId &uuid);
+
     private:
         QString m_text;
         QString m_icon;
@@ -70,9 +77,10 @@ public:
     // The local-settings value of the chosen service's index (-1: none), named after the markup's
     // service list.
     static inline const QString LST_SERVICES = QStringLiteral("lst_services");
-    static inline const QString WARN_PBAP_TITLE = QString(QChar(u'\0')) + QStringLiteral("BluetoothConnect_WarnPBAP/Title");
+    static inline const QString WARN_PBAP_TITLE =
+        LIB::Extension::StringEx::virtualKey(u"BluetoothConnect_WarnPBAP/Title");
     static inline const QString WARN_PBAP_MESSAGE =
-        QString(QChar(u'\0')) + QStringLiteral("BluetoothConnect_WarnPBAP/Message");
+        LIB::Extension::StringEx::virtualKey(u"BluetoothConnect_WarnPBAP/Message");
 
     UI_BluetoothConnect();
     ~UI_BluetoothConnect() override;

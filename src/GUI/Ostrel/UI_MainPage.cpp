@@ -12,6 +12,10 @@
 #include "GUI/Ostrel/DragDrop.h"
 #include "GUI/Ostrel/E_Manager.h"
 #include "GUI/Ostrel/Settings.h"
+#include "GUI/Ostrel/UI_BluetoothConnect.h"
+#include "GUI/Ostrel/UI_NewAmbient.h"
+#include "GUI/Ostrel/UI_Settings.h"
+#include "GUI/Ostrel/UI_Tutorial.h"
 #include "GUI/Ostrel/VM_Ambient.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/VM_Workspace.h"
@@ -31,18 +35,12 @@
 
 namespace Corvane::GUI::Ostrel {
 
+using LIB::Extension::StringEx;
+
 namespace {
 
 using Orientation = DisplayInformation::DisplayOrientations;
 using LIB::FileEngine::FileItemPtr;
-
-// The pages this one opens, by their full type names.
-const QString PAGE_TUTORIAL = QStringLiteral("Corvane.GUI.Ostrel.UI_Tutorial");
-const QString PAGE_NEW_AMBIENT = QStringLiteral("Corvane.GUI.Ostrel.UI_NewAmbient");
-const QString PAGE_SETTINGS = QStringLiteral("Corvane.GUI.Ostrel.UI_Settings");
-const QString PAGE_BLUETOOTH_CONNECT = QStringLiteral("Corvane.GUI.Ostrel.UI_BluetoothConnect");
-
-QString virtualKey(const char16_t *key) { return QString(LIB::Extension::StringEx::VIRTUAL_CHR) + QString::fromUtf16(key); }
 
 Platform::LocalSettings values() { return Platform::LocalSettings::root(); }
 
@@ -89,13 +87,11 @@ UI_MainPage::~UI_MainPage() {
 VM_Workspace *UI_MainPage::Workspace() const { return VM_Workspace::Instance(); }
 
 double UI_MainPage::PaneLength() const {
-    const double *length = std::get_if<double>(Settings::Current().at(Settings::PANE_LENGTH).get());
-    return length ? *length : 180.0;
+    return Settings::Current().valueAt<double>(Settings::PANE_LENGTH).value_or(180.0);
 }
 
 bool UI_MainPage::MultiSelectButton() const {
-    const bool *shown = std::get_if<bool>(Settings::Current().at(Settings::BTN_MULTISELECT).get());
-    return shown ? *shown : true;
+    return Settings::Current().valueAt<bool>(Settings::BTN_MULTISELECT).value_or(true);
 }
 
 // ---- UI state ----
@@ -139,7 +135,7 @@ void UI_MainPage::Page_Loaded() {
         // The page is still being shown: the tutorial covers it once that is done.
         Platform::Dispatcher::RunAsync(Platform::Dispatcher::Priority::Normal, this, [this] {
             if (Frame())
-                Frame()->Navigate(PAGE_TUTORIAL);
+                Frame()->Navigate<UI_Tutorial>();
         });
         values().insert(FIRST_TUTORIAL, true);
     }
@@ -190,9 +186,8 @@ void UI_MainPage::Page_OrientationChanged(DisplayInformation *sender, const QVar
         GoToState(SINGLE_MANAGER);
         break;
     case Settings::TriState::AUTO: {
-        const Settings::Item threshold = Settings::Current().at(Settings::DUAL_THRESHOLD);
+        const std::optional<double> limit = Settings::Current().valueAt<double>(Settings::DUAL_THRESHOLD);
         const double width = Root() ? Root()->width() : 0.0;
-        const double *limit = std::get_if<double>(threshold.get());
         GoToState(limit && width > 0 && width >= *limit ? DOUBLE_MANAGER : SINGLE_MANAGER);
         break;
     }
@@ -249,22 +244,22 @@ void UI_MainPage::BtnConnect_Click(QObject *sender) {
     // A connected or busy pane keeps its connection: the button is for a pane that has none.
     if (!pane || pane->Type() != E_Manager::fmBluetooth || pane->IsConnected() || pane->IsWorking() || !Frame())
         return;
-    Frame()->Navigate(PAGE_BLUETOOTH_CONNECT, pane->UID());
+    Frame()->Navigate<UI_BluetoothConnect>(pane->UID());
 }
 
 void UI_MainPage::BtnAmbientAdd_Click() {
     if (Frame())
-        Frame()->Navigate(PAGE_NEW_AMBIENT);
+        Frame()->Navigate<UI_NewAmbient>();
 }
 
 void UI_MainPage::BtnAmbientSettings_Click() {
     if (Frame())
-        Frame()->Navigate(PAGE_SETTINGS);
+        Frame()->Navigate<UI_Settings>();
 }
 
 void UI_MainPage::BtnAmbientTutorial_Click() {
     if (Frame())
-        Frame()->Navigate(PAGE_TUTORIAL);
+        Frame()->Navigate<UI_Tutorial>();
 }
 
 void UI_MainPage::BtnAmbientDel_Click() { deleteAmbient(); }
@@ -280,8 +275,8 @@ QCoro::Task<> UI_MainPage::deleteAmbient() {
     const QPointer<UI_MainPage> self(this);
     m_deleting = true;
     const QVariantList named{ambient->AmbientText()};
-    const bool yes = co_await Components::MBox::ChooseAsync(virtualKey(u"Main_BtnAmbientDel/Text"),
-                                                            virtualKey(u"Main_BtnAmbientDel-Message"), named);
+    const bool yes = co_await Components::MBox::ChooseAsync(StringEx::virtualKey(u"Main_BtnAmbientDel/Text"),
+                                                            StringEx::virtualKey(u"Main_BtnAmbientDel-Message"), named);
     if (!self)
         co_return;
     m_deleting = false;
@@ -318,8 +313,8 @@ QCoro::Task<> UI_MainPage::OnBackRequested(QObject *, Platform::BackRequestedEve
     e->Handled = true;
     const QPointer<UI_MainPage> self(this);
     m_asking = true;
-    const bool yes =
-        co_await Components::MBox::ChooseAsync(Platform::Package::DisplayName(), virtualKey(u"Message_AppClose"));
+    const bool yes = co_await Components::MBox::ChooseAsync(Platform::Package::DisplayName(),
+                                                            StringEx::virtualKey(u"Message_AppClose"));
     if (!self)
         co_return;
     m_asking = false;
@@ -339,7 +334,7 @@ void UI_MainPage::closeApplication() {
 
 void UI_MainPage::FileView_Holding(QObject *sender, const QVariant &item) {
     VM_Manager *pane = paneOfView(sender);
-    const FileItemPtr held = item.metaType() == QMetaType::fromType<FileItemPtr>() ? item.value<FileItemPtr>() : nullptr;
+    const FileItemPtr held = VM_Manager::extractItem(item);
     if (!pane || !held || !pane->StandardSelection())
         return;
     pane->setSelectionMode(Platform::ListViewSelectionMode::Multiple);

@@ -1,7 +1,6 @@
 #include "GUI/Ostrel/UI_NewAmbient.h"
 
 #include "GUI/Converters/EnumeratorToString.h"
-#include "GUI/Frame.h"
 #include "GUI/Ostrel/PageCommand.h"
 #include "GUI/Ostrel/VM_Workspace.h"
 #include "Platform/Resources.h"
@@ -65,11 +64,6 @@ std::optional<QString> UI_NewAmbient::AmbientName(const QString &typed) {
     if (name.isEmpty())
         return std::nullopt;
     return name;
-}
-
-void UI_NewAmbient::goBack() {
-    if (Frame() && Frame()->CanGoBack())
-        Frame()->GoBack();
 }
 
 void UI_NewAmbient::OnAcceptCommand(const QVariant &) {

@@ -39,8 +39,6 @@ protected:
     void OnNavigatedFrom(const NavigationEventArgs &e) override;
 
 private:
-    void goBack();
-
     MenuCommand *cmd_accept;
     MenuCommand *cmd_cancel;
     bool done = false;

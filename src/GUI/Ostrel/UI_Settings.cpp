@@ -1,7 +1,6 @@
 #include "GUI/Ostrel/UI_Settings.h"
 
 #include "GUI/Converters/EnumeratorToString.h"
-#include "GUI/Frame.h"
 #include "GUI/Ostrel/PageCommand.h"
 
 #include <QStringList>
@@ -39,11 +38,6 @@ UI_Settings::UI_Settings() {
 void UI_Settings::setChoices(const QString &comboName, const QStringList &texts) {
     if (QObject *combo = FindName(comboName))
         combo->setProperty("model", texts);
-}
-
-void UI_Settings::goBack() {
-    if (Frame() && Frame()->CanGoBack())
-        Frame()->GoBack();
 }
 
 int UI_Settings::SettingIndex(const QVariant &tag) {

@@ -44,7 +44,6 @@ public:
     static int SettingIndex(const QVariant &tag);
 
 private:
-    void goBack();
     void setChoices(const QString &comboName, const QStringList &texts);
 
     std::shared_ptr<Settings> vmodel;

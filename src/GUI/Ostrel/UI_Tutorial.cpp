@@ -1,6 +1,5 @@
 #include "GUI/Ostrel/UI_Tutorial.h"
 
-#include "GUI/Frame.h"
 #include "GUI/Ostrel/PageCommand.h"
 #include "GUI/Ostrel/VM_Ambient.h"
 #include "GUI/Ostrel/VM_Manager.h"
@@ -54,10 +53,7 @@ void UI_Tutorial::NextButton_Click() {
     select(i >= 0 && i < count - 1 ? i + 1 : 0);
 }
 
-void UI_Tutorial::StartButton_Click() {
-    if (Frame() && Frame()->CanGoBack())
-        Frame()->GoBack();
-}
+void UI_Tutorial::StartButton_Click() { goBack(); }
 
 void UI_Tutorial::OnCreateCommand(const QVariant &) {
     const auto &ambients = VM_Workspace::Instance()->Ambients();

@@ -32,21 +32,9 @@ void VM_Ambient::ManagerPropertyChanged(const QString &propertyName) {
     if (propertyName != MANAGER_WORKER_PROPERTY) return;
     const std::shared_ptr<Ostrel::Worker> w1 = one ? one->RunningWorker() : nullptr;
     const std::shared_ptr<Ostrel::Worker> w2 = two ? two->RunningWorker() : nullptr;
-    const bool all = w1 && w1 == w2;
-    if (all != wall) {
-        wall = all;
-        RaisePropertyChanged(QStringLiteral("IsAllWorking"));
-    }
-    const bool any = w1 || w2;
-    if (any != wany) {
-        wany = any;
-        RaisePropertyChanged(QStringLiteral("IsAnyWorking"));
-    }
-    const std::shared_ptr<Ostrel::Worker> shared = w1 == w2 ? w1 : nullptr;
-    if (shared != worker) {
-        worker = shared;
-        RaisePropertyChanged(QStringLiteral("Worker"));
-    }
+    SetProperty(wall, w1 && w1 == w2, QStringLiteral("IsAllWorking"));
+    SetProperty(wany, w1 || w2, QStringLiteral("IsAnyWorking"));
+    SetProperty(worker, w1 == w2 ? w1 : nullptr, QStringLiteral("Worker"));
 }
 
 } // namespace Corvane::GUI::Ostrel

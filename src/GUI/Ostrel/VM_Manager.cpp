@@ -45,18 +45,7 @@ using CAction = Clipboard::CAction;
 
 namespace {
 
-QString virtualKey(const char16_t *key) { return QString(StringEx::VIRTUAL_CHR) + QString::fromUtf16(key); }
-
 QVariant symbol(Symbol s) { return QVariant::fromValue(s); }
-
-// Runs a handler's body; nothing it raises reaches the command that called it.
-template <typename F>
-void guarded(F &&f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 } // namespace
 
@@ -78,37 +67,42 @@ VM_Manager::~VM_Manager() {
 }
 
 void VM_Manager::FileSpecificInitialization() {
-    const auto act = [this](void (VM_Manager::*handler)(const QVariant &)) {
-        return [this, handler](const QVariant &p) { guarded([&] { (this->*handler)(p); }); };
+    // A handler, plain or a coroutine; nothing it raises reaches the command that called it.
+    const auto act = [this](auto handler) {
+        return [this, handler](const QVariant &p) { Platform::swallow([&] { (this->*handler)(p); }); };
     };
-    const auto actAsync = [this](QCoro::Task<> (VM_Manager::*handler)(QVariant)) {
-        return [this, handler](const QVariant &p) { guarded([&] { (this->*handler)(p); }); };
-    };
-    cmd_paste = new MenuCommand(virtualKey(u"Menu_Paste"), symbol(Symbol::Paste), act(&VM_Manager::OnPasteCommand), true, this);
-    cmd_clear = new MenuCommand(virtualKey(u"Menu_Clear"), symbol(Symbol::Clear), act(&VM_Manager::OnClearCommand), true, this);
-    cmd_select =
-        new MenuCommand(virtualKey(u"Menu_Select"), symbol(Symbol::Bullets), act(&VM_Manager::OnSelectCommand), true, this);
-    cmd_view = new MenuCommand(virtualKey(u"Menu_View"), symbol(Symbol::View), act(&VM_Manager::OnViewCommand), true, this);
-    cmd_create =
-        new MenuCommand(virtualKey(u"Menu_Create"), symbol(Symbol::NewFolder), act(&VM_Manager::OnCreateCommand), true, this);
-    cmd_refresh =
-        new MenuCommand(virtualKey(u"Menu_Refresh"), symbol(Symbol::Refresh), act(&VM_Manager::OnRefreshCommand), true, this);
-    cmd_copy = new MenuCommandDrop(virtualKey(u"Menu_Copy"), symbol(Symbol::Copy), act(&VM_Manager::OnCopyCommand), true,
-                                   1, virtualKey(u"Drop_Copy/Text"), this);
-    cmd_move = new MenuCommandDrop(virtualKey(u"Menu_Move"), symbol(Symbol::Cut), act(&VM_Manager::OnMoveCommand), true, 2,
-                                   virtualKey(u"Drop_Move/Text"), this);
-    cmd_delete = new MenuCommandDrop(virtualKey(u"Menu_Delete"), symbol(Symbol::Delete),
-                                     actAsync(&VM_Manager::OnDeleteCommand), true, 4, virtualKey(u"Drop_Delete"), this);
-    cmd_rename = new MenuCommandDrop(virtualKey(u"Menu_Rename"), symbol(Symbol::Rename),
-                                     actAsync(&VM_Manager::OnRenameCommand), true, 4, virtualKey(u"Drop_Rename"), this);
-    cmd_back =
-        new MenuCommand(virtualKey(u"Menu_FolderBack"), symbol(Symbol::Up), actAsync(&VM_Manager::OnBackCommand), false, this);
-    cmd_selectall =
-        new MenuCommand(virtualKey(u"Menu_SelectAll"), QVariant(), act(&VM_Manager::OnSelectAllCommand), true, this);
-    cmd_selectnone =
-        new MenuCommand(virtualKey(u"Menu_SelectNone"), QVariant(), act(&VM_Manager::OnSelectNoneCommand), true, this);
-    cmd_selectinvert =
-        new MenuCommand(virtualKey(u"Menu_SelectInvert"), QVariant(), act(&VM_Manager::OnSelectInvertCommand), true, this);
+    cmd_paste = new MenuCommand(StringEx::virtualKey(u"Menu_Paste"), symbol(Symbol::Paste),
+                                act(&VM_Manager::OnPasteCommand), true, this);
+    cmd_clear = new MenuCommand(StringEx::virtualKey(u"Menu_Clear"), symbol(Symbol::Clear),
+                                act(&VM_Manager::OnClearCommand), true, this);
+    cmd_select = new MenuCommand(StringEx::virtualKey(u"Menu_Select"), symbol(Symbol::Bullets),
+                                 act(&VM_Manager::OnSelectCommand), true, this);
+    cmd_view = new MenuCommand(StringEx::virtualKey(u"Menu_View"), symbol(Symbol::View),
+                               act(&VM_Manager::OnViewCommand), true, this);
+    cmd_create = new MenuCommand(StringEx::virtualKey(u"Menu_Create"), symbol(Symbol::NewFolder),
+                                 act(&VM_Manager::OnCreateCommand), true, this);
+    cmd_refresh = new MenuCommand(StringEx::virtualKey(u"Menu_Refresh"), symbol(Symbol::Refresh),
+                                  act(&VM_Manager::OnRefreshCommand), true, this);
+    cmd_copy =
+        new MenuCommandDrop(StringEx::virtualKey(u"Menu_Copy"), symbol(Symbol::Copy), act(&VM_Manager::OnCopyCommand),
+                            true, 1, StringEx::virtualKey(u"Drop_Copy/Text"), this);
+    cmd_move =
+        new MenuCommandDrop(StringEx::virtualKey(u"Menu_Move"), symbol(Symbol::Cut), act(&VM_Manager::OnMoveCommand),
+                            true, 2, StringEx::virtualKey(u"Drop_Move/Text"), this);
+    cmd_delete =
+        new MenuCommandDrop(StringEx::virtualKey(u"Menu_Delete"), symbol(Symbol::Delete),
+                            act(&VM_Manager::OnDeleteCommand), true, 4, StringEx::virtualKey(u"Drop_Delete"), this);
+    cmd_rename =
+        new MenuCommandDrop(StringEx::virtualKey(u"Menu_Rename"), symbol(Symbol::Rename),
+                            act(&VM_Manager::OnRenameCommand), true, 4, StringEx::virtualKey(u"Drop_Rename"), this);
+    cmd_back = new MenuCommand(StringEx::virtualKey(u"Menu_FolderBack"), symbol(Symbol::Up),
+                               act(&VM_Manager::OnBackCommand), false, this);
+    cmd_selectall = new MenuCommand(StringEx::virtualKey(u"Menu_SelectAll"), QVariant(),
+                                    act(&VM_Manager::OnSelectAllCommand), true, this);
+    cmd_selectnone = new MenuCommand(StringEx::virtualKey(u"Menu_SelectNone"), QVariant(),
+                                     act(&VM_Manager::OnSelectNoneCommand), true, this);
+    cmd_selectinvert = new MenuCommand(StringEx::virtualKey(u"Menu_SelectInvert"), QVariant(),
+                                       act(&VM_Manager::OnSelectInvertCommand), true, this);
 
     ContainerPtr local;
     if (type == E_Manager::fmLocal) local = std::make_shared<FileItemContainerLocal>();
@@ -128,13 +122,16 @@ Ostrel::Clipboard *VM_Manager::Clipboard() const { return ambient ? ambient->Cli
 // ---- State ----------------------------------------------------------------------------------------
 
 void VM_Manager::setIsConnected(bool value) {
-    if (type == E_Manager::fmLocal || conn == value) return;
-    conn = value;
-    RaisePropertyChanged(QStringLiteral("IsConnected"));
+    if (type == E_Manager::fmLocal) return;
+    SetProperty(conn, value, QStringLiteral("IsConnected"));
 }
 
 void VM_Manager::setRootItem(const ContainerPtr &value) {
     SetProperty(root, value, QStringLiteral("RootItem"));
+}
+
+void VM_Manager::setCurrentItem(const FileItemPtr &value) {
+    if (SetProperty(curr, value, QStringLiteral("CurrentItem"))) processNormalBarButtons();
 }
 
 void VM_Manager::setIsRoot(bool value) {
@@ -145,11 +142,11 @@ void VM_Manager::setIsRoot(bool value) {
     if (value) {
         cmd_back->setMenuEnabled(bluetooth);
         cmd_back->setMenuIconObject(symbol(bluetooth ? Symbol::DisconnectDrive : Symbol::Up));
-        cmd_back->setMenuLabel(virtualKey(bluetooth ? u"Menu_Disconnect" : u"Menu_FolderBack"));
+        cmd_back->setMenuLabel(StringEx::virtualKey(bluetooth ? u"Menu_Disconnect" : u"Menu_FolderBack"));
     } else {
         cmd_back->setMenuEnabled(true);
         cmd_back->setMenuIconObject(symbol(Symbol::Up));
-        cmd_back->setMenuLabel(virtualKey(u"Menu_FolderBack"));
+        cmd_back->setMenuLabel(StringEx::virtualKey(u"Menu_FolderBack"));
     }
 }
 
@@ -171,7 +168,7 @@ void VM_Manager::setActionBar(bool value) {
 QString VM_Manager::EmptyFolderMessage() const {
     // An Object Push connection has nothing to list: its empty listing invites sending instead.
     const bool push = std::dynamic_pointer_cast<LIB::Bluetooth::Client::BTOPPClient>(free_conn) != nullptr;
-    return StringEx::getVirtual(virtualKey(push ? u"Main_ListingEmpty-Send" : u"Main_ListingEmpty-Base"));
+    return StringEx::getVirtual(StringEx::virtualKey(push ? u"Main_ListingEmpty-Send" : u"Main_ListingEmpty-Base"));
 }
 
 void VM_Manager::setIsWorking(bool value) {
@@ -192,11 +189,7 @@ void VM_Manager::setWorker(const WorkerPtr &value) {
 void VM_Manager::initConnection(const ContainerPtr &container_item, const ConnectionPtr &free) {
     if (!container_item) setIsConnected(false);
     setRootItem(container_item);
-    if (curr != root) {
-        curr = root;
-        RaisePropertyChanged(QStringLiteral("CurrentItem"));
-        processNormalBarButtons();
-    }
+    setCurrentItem(root);
     setIsRoot(true);
     i_lst.Clear();
     s_lst.Clear();
@@ -211,12 +204,7 @@ void VM_Manager::initConnection(const ContainerPtr &container_item, const Connec
 }
 
 void VM_Manager::OnBreadcrumbCollectionChanged() {
-    const FileItemPtr next = bread.Count() > 1 ? bread.at(bread.Count() - 1) : FileItemPtr(root);
-    if (next != curr) {
-        curr = next;
-        RaisePropertyChanged(QStringLiteral("CurrentItem"));
-        processNormalBarButtons();
-    }
+    setCurrentItem(bread.Count() > 1 ? bread.at(bread.Count() - 1) : FileItemPtr(root));
     setIsRoot(bread.Count() < 2 && curr == root);
     setViewSettings(createViewSettings());
 }
@@ -420,8 +408,8 @@ QCoro::Task<> VM_Manager::OnDeleteCommand(QVariant parameter) {
     VM_Manager *source = nullptr;
     const FileListingPtr listing = getActionBarData(parameter, source);
     if (!listing || listing->isEmpty()) co_return;
-    const bool yes = co_await Components::MBox::ChooseAsync(virtualKey(u"WorkerBaseFileItemsDelete/Text"),
-                                                            virtualKey(u"Message_WorkerDelete/Message"));
+    const bool yes = co_await Components::MBox::ChooseAsync(StringEx::virtualKey(u"WorkerBaseFileItemsDelete/Text"),
+                                                            StringEx::virtualKey(u"Message_WorkerDelete/Message"));
     if (!self || !yes) co_return;
     const bool done = co_await StartWork(WorkerType::of<WorkerBaseFileItemsDelete>(), QVariant::fromValue(listing));
     if (!self || !done) co_return;
@@ -443,8 +431,8 @@ QCoro::Task<> VM_Manager::OnRenameCommand(QVariant parameter) {
     if (changed)
         co_await StartWork(WorkerType::of<WorkerBaseFileItemsRename>(), QVariant::fromValue(list));
     else
-        Components::MBox::ShowAsync(virtualKey(u"Message-RenameUnchanged/Title"),
-                                    virtualKey(u"Message-RenameUnchanged/Message"));
+        Components::MBox::ShowAsync(StringEx::virtualKey(u"Message-RenameUnchanged/Title"),
+                                    StringEx::virtualKey(u"Message-RenameUnchanged/Message"));
 }
 
 QCoro::Task<> VM_Manager::OnBackCommand(QVariant) {
@@ -468,7 +456,7 @@ void VM_Manager::OnSelectInvertCommand(const QVariant &) {
 // ---- Entry points ---------------------------------------------------------------------------------
 
 void VM_Manager::OnFileItemClicked(QObject *, const QVariant &parameter) {
-    guarded([&] { OnFileItemClickedAsync(parameter); });
+    Platform::swallow([&] { OnFileItemClickedAsync(parameter); });
 }
 
 QCoro::Task<> VM_Manager::OnFileItemClickedAsync(QVariant parameter) {
@@ -511,29 +499,13 @@ QCoro::Task<> VM_Manager::openWithDesktop(FileItemPtr item) {
 }
 
 void VM_Manager::OnBreadcrumbClicked(QObject *, const QVariant &parameter) {
-    guarded([&] {
+    Platform::swallow([&] {
         const FileItemPtr item = extractItem(parameter);
         if (item && item != curr) StartWork(WorkerType::of<WorkerBaseFileRefreshGoto>(), QVariant::fromValue(item));
     });
 }
 
 // ---- Transfers and connections ---------------------------------------------------------------------
-
-namespace {
-
-// The number of items a paste's listing holds, whichever form it came in; 0 for no listing.
-qsizetype itemCount(const QVariant &listing) {
-    using LIB::FileEngine::FileListing;
-    using LIB::FileEngine::FileListingPtr;
-    if (listing.metaType() == QMetaType::fromType<FileListingPtr>())
-        return listing.value<FileListingPtr>() ? listing.value<FileListingPtr>()->size() : 0;
-    if (listing.metaType() == QMetaType::fromType<FileListing>()) return listing.value<FileListing>().size();
-    if (listing.metaType() == QMetaType::fromType<QVariantList>()) return listing.toList().size();
-    if (listing.metaType() == QMetaType::fromType<QList<QUrl>>()) return listing.value<QList<QUrl>>().size();
-    return 0;
-}
-
-} // namespace
 
 void VM_Manager::OnPasteCommand(const QVariant &parameter) {
     QVariant listing;
@@ -544,7 +516,7 @@ void VM_Manager::OnPasteCommand(const QVariant &parameter) {
     if (parameter.metaType() == QMetaType::fromType<QVariantList>() && parameter.toList().size() == 4) {
         // A drop on a file view: the items, the action, the folder dropped on and the pane they came from.
         const QVariantList parts = parameter.toList();
-        if (itemCount(parts[0]) > 0) listing = parts[0];
+        if (WorkerBaseFileTransfer::listingOf(parts[0]).isValid()) listing = parts[0];
         if (parts[1].metaType() == QMetaType::fromType<CAction>()) action = parts[1].value<CAction>();
         if (extractItem(parts[2])) target = parts[2];
         source = qobject_cast<VM_Manager *>(parts[3].value<QObject *>());
@@ -557,7 +529,7 @@ void VM_Manager::OnPasteCommand(const QVariant &parameter) {
     } else {
         return;
     }
-    if (!source || itemCount(listing) == 0 || action == CAction::NONE) return;
+    if (!source || !WorkerBaseFileTransfer::listingOf(listing).isValid() || action == CAction::NONE) return;
     // Emptied whether or not the transfer can start.
     if (clip) clip->ClearClipboard();
     StartWork(source, WorkerType::of<WorkerBaseFileTransfer>(), QVariantList{listing, QVariant::fromValue(action), target});
@@ -565,14 +537,14 @@ void VM_Manager::OnPasteCommand(const QVariant &parameter) {
 
 QCoro::Task<> VM_Manager::OnBackAtBluetoothRoot() {
     QPointer<VM_Manager> self(this);
-    const bool yes = co_await Components::MBox::ChooseAsync(virtualKey(u"Message_Disconnect/Title"),
-                                                            virtualKey(u"Message_Disconnect/Message"));
+    const bool yes = co_await Components::MBox::ChooseAsync(StringEx::virtualKey(u"Message_Disconnect/Title"),
+                                                            StringEx::virtualKey(u"Message_Disconnect/Message"));
     if (!self || !yes) co_return;
     co_await StartWork(WorkerType::of<WorkerBaseDisconnectBluetooth>(), QVariant::fromValue(free_conn));
 }
 
 void VM_Manager::StartConnectBluetooth(const QString &device_id) {
-    guarded([&] { connectBluetooth(device_id); });
+    Platform::swallow([&] { connectBluetooth(device_id); });
 }
 
 QCoro::Task<> VM_Manager::connectBluetooth(QString device_id) {

@@ -214,6 +214,8 @@ private:
     void setIsConnected(bool value);
     void setIsRoot(bool value);
     void setRootItem(const ContainerPtr &value);
+    // Announces the folder shown and what can be created in it, when it changes.
+    void setCurrentItem(const FileItemPtr &value);
     void setViewSettings(std::unique_ptr<Ostrel::ViewSettings> value);
     void processSelectButtons();
     void OnBreadcrumbCollectionChanged();

@@ -83,41 +83,28 @@ void ViewSettings::Dispose() {
 }
 
 void ViewSettings::setViewMode(quint32 value) {
-    if (value == vm || value > MAX_VIEWMODE)
+    if (value > MAX_VIEWMODE)
         return;
-    vm = value;
-    RaisePropertyChanged(VIEWMODE);
+    SetProperty(vm, value, VIEWMODE);
 }
 
 void ViewSettings::setSortMode(quint32 value) {
-    if (value == sm || value > MAX_SORTMODE)
-        return;
-    sm = value;
-    RaisePropertyChanged(SORTMODE);
-    RaisePropertyChanged(SORTER_PROPERTY);
+    if (value <= MAX_SORTMODE && SetProperty(sm, value, SORTMODE))
+        RaisePropertyChanged(SORTER_PROPERTY);
 }
 
 void ViewSettings::setDescMode(bool value) {
-    if (value == dm)
-        return;
-    dm = value;
-    RaisePropertyChanged(DESCMODE);
-    RaisePropertyChanged(SORTER_PROPERTY);
+    if (SetProperty(dm, value, DESCMODE))
+        RaisePropertyChanged(SORTER_PROPERTY);
 }
 
 void ViewSettings::setMixMode(bool value) {
-    if (value == mm)
-        return;
-    mm = value;
-    RaisePropertyChanged(MIXMODE);
-    RaisePropertyChanged(SORTER_PROPERTY);
+    if (SetProperty(mm, value, MIXMODE))
+        RaisePropertyChanged(SORTER_PROPERTY);
 }
 
 void ViewSettings::setIsCurrentFolder(bool value) {
-    if (value == cf)
-        return;
-    cf = value;
-    RaisePropertyChanged(IS_CURRENT_FOLDER);
+    SetProperty(cf, value, IS_CURRENT_FOLDER);
 }
 
 SorterPtr ViewSettings::Sorter() const {

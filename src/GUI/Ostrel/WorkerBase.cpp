@@ -13,14 +13,12 @@ using LIB::Extension::StringEx;
 WorkerBase::WorkerBase(const QList<VM_Manager *> &workerManagers, const QVariant &workerParameter,
                        const QString &uiName)
     : Worker(workerManagers, workerParameter, true), ui_name(uiName.isNull() ? WORKERUI_BASE : uiName) {
-    canc_command = new MenuCommand(QString(StringEx::VIRTUAL_CHR) + QStringLiteral("Menu_Cancel"),
-                                   QVariant::fromValue(Platform::Symbol::Cancel),
+    canc_command = new MenuCommand(StringEx::virtualKey(u"Menu_Cancel"), QVariant::fromValue(Platform::Symbol::Cancel),
                                    [this](const QVariant &p) { OnCommandCancel(p); }, true, this);
 }
 
 QString WorkerBase::WorkerTitle() const {
-    return StringEx::getVirtual(QString(StringEx::VIRTUAL_CHR) + Platform::shortTypeName(typeid(*this)) +
-                                QStringLiteral("/Text"));
+    return StringEx::getVirtual(StringEx::virtualKey(Platform::shortTypeName(typeid(*this)) + QStringLiteral("/Text")));
 }
 
 void WorkerBase::OnCommandCancel(const QVariant &) {
@@ -50,11 +48,11 @@ QString WorkerBase::errorMessage(std::exception_ptr error) {
 
 QCoro::Task<> WorkerBase::AfterProcessing(EWorkerStep step, bool done, std::exception_ptr error) {
     if (done) co_return;
-    const QString V(StringEx::VIRTUAL_CHR);
     if (IsCancelling())
-        MBox::ShowAsync(WorkerTitle(), V + QStringLiteral("Message_WorkerAborted"), {StepName(step)});
+        MBox::ShowAsync(WorkerTitle(), StringEx::virtualKey(u"Message_WorkerAborted"), {StepName(step)});
     else
-        MBox::ShowAsync(WorkerTitle(), V + QStringLiteral("Message_WorkerException"), {StepName(step), errorMessage(error)});
+        MBox::ShowAsync(WorkerTitle(), StringEx::virtualKey(u"Message_WorkerException"),
+                        {StepName(step), errorMessage(error)});
     co_return;
 }
 

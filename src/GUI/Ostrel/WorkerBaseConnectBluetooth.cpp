@@ -1,10 +1,10 @@
 #include "GUI/Ostrel/WorkerBaseConnectBluetooth.h"
 
+#include "GUI/Ostrel/UI_BluetoothConnect.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "LIB/Bluetooth/Client/BTFTPClient.h"
 #include "LIB/Bluetooth/Client/BTOPPClient.h"
 #include "LIB/Bluetooth/Client/BTPBAPClient.h"
-#include "LIB/Extension/StringEx.h"
 #include "LIB/FileEngine/FileItemBTFTP.h"
 #include "LIB/FileEngine/FileItemBTOPP.h"
 #include "LIB/FileEngine/FileItemBTPBAP.h"
@@ -16,7 +16,6 @@ namespace Corvane::GUI::Ostrel {
 using namespace LIB::Bluetooth::Client;
 using namespace LIB::FileEngine;
 using namespace Platform::Bluetooth;
-using LIB::Extension::StringEx;
 
 namespace {
 std::optional<QString> textOf(const QVariant &parameter) {
@@ -52,28 +51,14 @@ QVariant WorkerBaseConnectBluetooth::DeviceValue() const { return dev ? QVariant
 QVariant WorkerBaseConnectBluetooth::ServiceValue() const { return serv ? QVariant::fromValue(*serv) : QVariant(); }
 
 QUrl WorkerBaseConnectBluetooth::ServiceIcon() const {
-    const char *icon = isFTP() ? "/Assets/GUI/fit_btftp.png"
-                       : isOPP() ? "/Assets/GUI/fit_btopp.png"
-                       : isPBAP() ? "/Assets/GUI/fit_btpbap.png"
-                                  : nullptr;
-    if (!icon)
-        return QUrl();
-    return StringEx::asLocalUri(QString::fromLatin1(icon)).value_or(QUrl());
+    const UI_BluetoothConnect::RecordService *known =
+        serv ? UI_BluetoothConnect::RecordService::Find(serv->ServiceId()) : nullptr;
+    return known ? known->Icon() : QUrl();
 }
 
 void WorkerBaseConnectBluetooth::OnProgressUpdate(const std::optional<ProgressData> &) { setStep(step + 1); }
 
-bool WorkerBaseConnectBluetooth::isFTP() const {
-    return serv && serv->ServiceId().Uuid() == RfcommServiceId::ObexFileTransfer().Uuid();
-}
-
-bool WorkerBaseConnectBluetooth::isOPP() const {
-    return serv && serv->ServiceId().Uuid() == RfcommServiceId::ObexObjectPush().Uuid();
-}
-
-bool WorkerBaseConnectBluetooth::isPBAP() const {
-    return serv && serv->ServiceId().Uuid() == RfcommServiceId::PhoneBookAccessPse().Uuid();
-}
+bool WorkerBaseConnectBluetooth::isService(const RfcommServiceId &id) const { return serv && serv->ServiceId() == id; }
 
 QUuid WorkerBaseConnectBluetooth::GeneteateUID(const std::optional<RfcommDeviceService> &service) {
     if (!service)
@@ -106,10 +91,13 @@ bool WorkerBaseConnectBluetooth::CoreProcessing() {
     postProgress(std::nullopt);
     // The profile is known from the service before anything is opened: an unknown one opens nothing.
     using Connect = bool (WorkerBaseConnectBluetooth::*)(const std::shared_ptr<Platform::StreamSocket> &);
-    Connect connect = isFTP()    ? &WorkerBaseConnectBluetooth::profileConnect<BTFTPClient, FileItemBTFTP>
-                      : isOPP()  ? &WorkerBaseConnectBluetooth::profileConnect<BTOPPClient, FileItemBTOPP>
-                      : isPBAP() ? &WorkerBaseConnectBluetooth::profileConnect<BTPBAPClient, FileItemBTPBAP>
-                                 : nullptr;
+    Connect connect = isService(RfcommServiceId::ObexFileTransfer())
+                          ? &WorkerBaseConnectBluetooth::profileConnect<BTFTPClient, FileItemBTFTP>
+                      : isService(RfcommServiceId::ObexObjectPush())
+                          ? &WorkerBaseConnectBluetooth::profileConnect<BTOPPClient, FileItemBTOPP>
+                      : isService(RfcommServiceId::PhoneBookAccessPse())
+                          ? &WorkerBaseConnectBluetooth::profileConnect<BTPBAPClient, FileItemBTPBAP>
+                          : nullptr;
     if (!connect)
         return false;
     return (this->*connect)(ServiceConnector::Connect(serv->Identifier()));

@@ -53,9 +53,8 @@ protected:
     QCoro::Task<> AfterProcessing(EWorkerStep step, bool done, std::exception_ptr error) override;
 
 private:
-    bool isFTP() const;
-    bool isOPP() const;
-    bool isPBAP() const;
+    // Whether the resolved service is that one.
+    bool isService(const Platform::Bluetooth::RfcommServiceId &id) const;
     template <typename BTCLIENT, typename FILEITEM>
     bool profileConnect(const std::shared_ptr<Platform::StreamSocket> &socket);
     void setStep(int value);

@@ -4,12 +4,12 @@ namespace Corvane::GUI::Ostrel {
 
 WorkerBaseDisconnectBluetooth::WorkerBaseDisconnectBluetooth(const QList<VM_Manager *> &workerManagers,
                                                              const QVariant &workerParameter)
-    : WorkerBaseDisconnect(workerManagers, workerParameter), goep(clientOf(workerParameter)) {}
+    : WorkerBaseDisconnect(workerManagers, workerParameter) {}
 
 bool WorkerBaseDisconnectBluetooth::CoreProcessing() {
     // A connection that is already gone has nobody to say goodbye to.
-    if (goep && !goep->isBroken())
-        goep->disconnect(canc);
+    if (free && !free->isBroken())
+        free->disconnect(canc);
     return true;
 }
 

@@ -12,9 +12,6 @@ public:
 
 protected:
     bool CoreProcessing() override;
-
-private:
-    const std::shared_ptr<LIB::Bluetooth::Client::BTGOEPClient> goep;
 };
 
 } // namespace Corvane::GUI::Ostrel

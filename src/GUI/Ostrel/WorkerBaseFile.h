@@ -2,7 +2,9 @@
 
 #include "GUI/Ostrel/WorkerBase.h"
 
+#include <QChar>
 #include <QPointer>
+#include <QString>
 
 namespace Corvane::GUI::Ostrel {
 
@@ -12,6 +14,14 @@ namespace Corvane::GUI::Ostrel {
 class WorkerBaseFile : public WorkerBase {
     Q_OBJECT
 public:
+    // Progress record keys of the item being worked on.
+    static inline const QString TYPE = QStringLiteral("type");
+    static inline const QString NAME = QStringLiteral("name");
+    static inline const QString PATH = QStringLiteral("path");
+    // Glyphs of the symbol font for the item's kind.
+    static constexpr QChar TYPE_FILE = QChar(u'\xE160');
+    static constexpr QChar TYPE_PATH = QChar(u'\xE8B7');
+
     // Null once the pane is gone.
     VM_Manager *Destination() const;
     VM_Manager *Source() const;

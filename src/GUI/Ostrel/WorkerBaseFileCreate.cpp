@@ -13,7 +13,7 @@ using LIB::Extension::StringEx;
 using LIB::FileEngine::FileItemPtr;
 
 namespace {
-QString text(const QString &key) { return StringEx::getVirtual(QString(StringEx::VIRTUAL_CHR) + key); }
+QString text(const QString &key) { return StringEx::getVirtual(StringEx::virtualKey(key)); }
 
 // Kept out of the coroutine below: g++ 12 cannot build a string literal's array inside one.
 const QString TITLE = QStringLiteral("InputCreate-Title");

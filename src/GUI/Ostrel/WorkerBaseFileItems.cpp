@@ -20,27 +20,9 @@ void WorkerBaseFileItems::itemFailed(const LIB::FileEngine::FileItemPtr &item) {
 
 void WorkerBaseFileItems::OnProgressUpdate(const std::optional<ProgressData> &data) {
     if (!data) return;
-    if (data->contains(TYPE)) {
-        const QChar value = data->value(TYPE).value<QChar>();
-        if (value != itype) {
-            itype = value;
-            RaisePropertyChanged(QStringLiteral("ItemType"));
-        }
-    }
-    if (data->contains(NAME)) {
-        const QString value = data->value(NAME).toString();
-        if (value != iname) {
-            iname = value;
-            RaisePropertyChanged(QStringLiteral("ItemName"));
-        }
-    }
-    if (data->contains(PATH)) {
-        const QString value = data->value(PATH).toString();
-        if (value != ipath) {
-            ipath = value;
-            RaisePropertyChanged(QStringLiteral("ItemPath"));
-        }
-    }
+    if (data->contains(TYPE)) SetProperty(itype, data->value(TYPE).value<QChar>(), QStringLiteral("ItemType"));
+    if (data->contains(NAME)) SetProperty(iname, data->value(NAME).toString(), QStringLiteral("ItemName"));
+    if (data->contains(PATH)) SetProperty(ipath, data->value(PATH).toString(), QStringLiteral("ItemPath"));
 }
 
 QCoro::Task<> WorkerBaseFileItems::AfterProcessing(EWorkerStep step, bool done, std::exception_ptr error) {

@@ -19,12 +19,6 @@ class WorkerBaseFileItems : public WorkerBaseFile {
     Q_PROPERTY(QString ItemPath READ ItemPath NOTIFY itemPathChanged)
     Q_PROPERTY(int WorkerSymbol READ WorkerSymbolNumber CONSTANT)
 public:
-    static inline const QString TYPE = QStringLiteral("type");
-    static inline const QString NAME = QStringLiteral("name");
-    static inline const QString PATH = QStringLiteral("path");
-    // Glyphs of the symbol font.
-    static constexpr QChar TYPE_FILE = QChar(0xE160);
-    static constexpr QChar TYPE_PATH = QChar(0xE8B7);
     static inline const QString WORKERUI_ITEMS = QStringLiteral("WorkerUI_Items");
 
     // U+0000 until the first item is posted.

@@ -22,7 +22,7 @@ WorkerBaseFileItemsDelete::WorkerBaseFileItemsDelete(const QList<VM_Manager *> &
     : WorkerBaseFileItems(workerManagers, workerParameter), listing(listingOf(workerParameter)) {}
 
 QString WorkerBaseFileItemsDelete::FailureMessage() const {
-    return QString(LIB::Extension::StringEx::VIRTUAL_CHR) + QStringLiteral("Message_WorkerDeleteFailed/Message");
+    return LIB::Extension::StringEx::virtualKey(u"Message_WorkerDeleteFailed/Message");
 }
 
 bool WorkerBaseFileItemsDelete::CoreProcessing() {

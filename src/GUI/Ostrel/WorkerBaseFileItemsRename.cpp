@@ -18,7 +18,7 @@ WorkerBaseFileItemsRename::WorkerBaseFileItemsRename(const QList<VM_Manager *> &
     : WorkerBaseFileItems(workerManagers, workerParameter), rename_list(renameListOf(workerParameter)) {}
 
 QString WorkerBaseFileItemsRename::FailureMessage() const {
-    return QString(LIB::Extension::StringEx::VIRTUAL_CHR) + QStringLiteral("Message_WorkerRenameFailed/Message");
+    return LIB::Extension::StringEx::virtualKey(u"Message_WorkerRenameFailed/Message");
 }
 
 bool WorkerBaseFileItemsRename::CoreProcessing() {

@@ -31,7 +31,8 @@ namespace Storage = Platform::Storage;
 
 namespace {
 
-const QString V(StringEx::VIRTUAL_CHR);
+const QString READING = QStringLiteral("reading");
+const QString WRITING = QStringLiteral("writing");
 // How many of the sources a move left behind its notice names.
 constexpr qsizetype NAMED_MAX = 10;
 
@@ -79,6 +80,14 @@ void discardCreated(const FileItemPtr &created) {
             Platform::swallow([&] { (*item)->Delete(Storage::StorageDeleteOption::PermanentDelete); });
 }
 
+// A stream of item that could not be opened (how: "reading", "writing") is an error, unless the
+// transfer was cancelled meanwhile.
+void refuseUnopened(const Platform::CancellationToken &canc, const FileItemPtr &item, const QString &how) {
+    if (!canc.IsCancellationRequested())
+        throw Platform::InvalidOperationException(
+            QStringLiteral("\"%1\" can not be opened for %2.").arg(item->Text(), how));
+}
+
 // Disposes the streams of a failed copy without raising: the copy's own error is the one to report.
 void disposeAfterFailure(std::unique_ptr<ByteStream> &writer, std::unique_ptr<ByteStream> &reader) {
     if (writer) {
@@ -100,21 +109,8 @@ WorkerBaseFileTransfer::WorkerBaseFileTransfer(const QList<VM_Manager *> &worker
         throw Platform::ArgumentException(QStringLiteral("Parameter has wrong length."));
 
     // A copy of the listing: the clipboard or the selection it came from may change meanwhile.
-    const QVariant &items = parts[0];
-    if (holds<FileListingPtr>(items) && items.value<FileListingPtr>())
-        listing = QVariant::fromValue(FileListing(*items.value<FileListingPtr>()));
-    else if (holds<FileListing>(items))
-        listing = items;
-    else if (holds<QVariantList>(items))
-        listing = items;
-    else if (holds<QList<QUrl>>(items)) {
-        QVariantList urls;
-        for (const QUrl &url : items.value<QList<QUrl>>())
-            urls.append(url);
-        listing = urls;
-    }
-    const bool empty = holds<FileListing>(listing) ? listing.value<FileListing>().isEmpty() : listing.toList().isEmpty();
-    if (!listing.isValid() || empty)
+    listing = listingOf(parts[0]);
+    if (!listing.isValid())
         throw Platform::ArgumentException(QStringLiteral("Input listing is null or empty."));
 
     if (holds<Clipboard::CAction>(parts[1]))
@@ -132,6 +128,24 @@ WorkerBaseFileTransfer::WorkerBaseFileTransfer(const QList<VM_Manager *> &worker
     buffer = QByteArray(BUFFER_SIZE, Qt::Uninitialized);
 }
 
+QVariant WorkerBaseFileTransfer::listingOf(const QVariant &items) {
+    QVariant copy;
+    if (holds<FileListingPtr>(items) && items.value<FileListingPtr>())
+        copy = QVariant::fromValue(FileListing(*items.value<FileListingPtr>()));
+    else if (holds<FileListing>(items))
+        copy = items;
+    else if (holds<QVariantList>(items))
+        copy = items;
+    else if (holds<QList<QUrl>>(items)) {
+        QVariantList urls;
+        for (const QUrl &url : items.value<QList<QUrl>>())
+            urls.append(url);
+        copy = urls;
+    }
+    const bool empty = holds<FileListing>(copy) ? copy.value<FileListing>().isEmpty() : copy.toList().isEmpty();
+    return empty ? QVariant() : copy;
+}
+
 // ---- display ----
 
 Platform::Symbol WorkerBaseFileTransfer::WorkerSymbol() const {
@@ -146,7 +160,7 @@ QString WorkerBaseFileTransfer::WorkerTitle() const {
         key += QStringLiteral("SEND");
     else
         key += action == Clipboard::CAction::MOVE ? QStringLiteral("MOVE") : QStringLiteral("COPY");
-    return StringEx::getVirtual(V + key);
+    return StringEx::getVirtual(StringEx::virtualKey(key));
 }
 
 void WorkerBaseFileTransfer::setTransferType(QChar value) {
@@ -197,7 +211,7 @@ void WorkerBaseFileTransfer::OnProgressUpdate(const std::optional<ProgressData> 
 // ---- steps ----
 
 QCoro::Task<bool> WorkerBaseFileTransfer::BeforeProcessing() {
-    setTransferName(StringEx::getVirtual(V + QStringLiteral("WorkerBaseFileTransfer-Init")));
+    setTransferName(StringEx::getVirtual(StringEx::virtualKey(u"WorkerBaseFileTransfer-Init")));
     setTransferType(TYPE_NONE);
     co_return true;
 }
@@ -208,7 +222,7 @@ QCoro::Task<> WorkerBaseFileTransfer::AfterProcessing(EWorkerStep step, bool don
         QStringList named = not_removed.mid(0, NAMED_MAX);
         if (not_removed.size() > NAMED_MAX)
             named.append(QStringLiteral("…"));
-        MBox::ShowAsync(WorkerTitle(), V + QStringLiteral("Message_WorkerMoveIncomplete"),
+        MBox::ShowAsync(WorkerTitle(), StringEx::virtualKey(u"Message_WorkerMoveIncomplete"),
                         {qint64(not_removed.size()), named.join(QStringLiteral(", "))});
     }
     co_await WorkerBase::AfterProcessing(step, done, error);
@@ -327,6 +341,10 @@ void WorkerBaseFileTransfer::notMoved(const Entry &entry) {
     if (action != Clipboard::CAction::MOVE)
         return;
     not_removed.append(entry.where);
+    keepAncestors(entry);
+}
+
+void WorkerBaseFileTransfer::keepAncestors(const Entry &entry) {
     // Every folder around it keeps something of the source, so none of them may go.
     for (int up = entry.parent; up >= 0; up = cache[size_t(up)].parent)
         cache[size_t(up)].complete = false;
@@ -342,8 +360,7 @@ void WorkerBaseFileTransfer::createEntry(Entry &entry) {
     if (!entry.item) {
         // Its content is skipped; the source folder, even an empty one, stays.
         entry.complete = false;
-        for (int up = entry.parent; up >= 0; up = cache[size_t(up)].parent)
-            cache[size_t(up)].complete = false;
+        keepAncestors(entry);
     }
 }
 
@@ -439,44 +456,28 @@ void WorkerBaseFileTransfer::itemProgress(const QString &name, const QString &pa
 
 WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileDirectly(const FileItemPtr &source,
                                                                             const FileItemPtr &destination) {
-    counters.one_cur = 0;
     counters.one_max = std::max<qint64>(source->Size(), -1);
-    state[ONE_CUR] = qint64(0);
     state[ONE_MAX] = counters.one_max;
-    state[TYPE] = TYPE_FILE;
-    postProgress(state);
+    startLeg(TYPE_FILE);
 
     Copied copied;
     std::unique_ptr<ByteStream> reader, writer;
     try {
         reader = source->openForRead(canc);
         if (!reader) {
-            if (!canc.IsCancellationRequested())
-                throw Platform::InvalidOperationException(QStringLiteral("\"%1\" can not be opened for reading.").arg(source->Text()));
+            refuseUnopened(canc, source, READING);
             discardCreated(destination);
             return copied;
         }
         writer = destination->openToWrite(canc);
         if (!writer) {
-            if (!canc.IsCancellationRequested())
-                throw Platform::InvalidOperationException(
-                    QStringLiteral("\"%1\" can not be opened for writing.").arg(destination->Text()));
+            refuseUnopened(canc, destination, WRITING);
             discardCreated(destination);
             reader->Dispose();
             return copied;
         }
-        const bool end = TransferData(*reader, *writer);
-        copied.bytes = counters.one_cur;
-        if (end && !canc.IsCancellationRequested()) {
-            writer->Flush(); // the commit: a refusal is this copy's error
-            if (action == Clipboard::CAction::MOVE)
-                writer->Sync(); // the source goes next: the copy must survive a power cut
-            copied.whole = true;
-        } else {
-            writer->Abandon();
-        }
-        writer->Dispose();
-        reader->Dispose();
+        // A moved source goes next: its copy must survive a power cut.
+        copied = copyLeg(*reader, *writer, action == Clipboard::CAction::MOVE);
     } catch (...) {
         if (!writer)
             discardCreated(destination);
@@ -503,17 +504,12 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileTemporary(con
 
     Copied copied;
     std::unique_ptr<ByteStream> reader, writer;
-    // Download leg.
-    counters.one_cur = 0;
-    state[ONE_CUR] = qint64(0);
-    state[TYPE] = TYPE_TEMP;
-    postProgress(state);
+    startLeg(TYPE_TEMP); // download
     bool downloaded = false;
     try {
         reader = source->openForRead(canc);
         if (!reader) {
-            if (!canc.IsCancellationRequested())
-                throw Platform::InvalidOperationException(QStringLiteral("\"%1\" can not be opened for reading.").arg(source->Text()));
+            refuseUnopened(canc, source, READING);
             return copied;
         }
         writer = temp->Open(Storage::FileAccessMode::ReadWrite, canc);
@@ -530,35 +526,44 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileTemporary(con
     writer.reset();
     reader.reset();
 
-    // Upload leg.
-    counters.one_cur = 0;
-    state[ONE_CUR] = qint64(0);
-    state[TYPE] = TYPE_FILE;
-    postProgress(state);
+    startLeg(TYPE_FILE); // upload
     try {
         reader = temp->Open(Storage::FileAccessMode::Read, canc);
         writer = destination->openToWrite(canc);
         if (!writer) {
-            if (!canc.IsCancellationRequested())
-                throw Platform::InvalidOperationException(
-                    QStringLiteral("\"%1\" can not be opened for writing.").arg(destination->Text()));
+            refuseUnopened(canc, destination, WRITING);
             reader->Dispose();
             return copied;
         }
-        const bool end = TransferData(*reader, *writer);
-        copied.bytes = counters.one_cur;
-        if (end && !canc.IsCancellationRequested()) {
-            writer->Flush();
-            copied.whole = true;
-        } else {
-            writer->Abandon();
-        }
-        writer->Dispose();
-        reader->Dispose();
+        copied = copyLeg(*reader, *writer, false);
     } catch (...) {
         disposeAfterFailure(writer, reader);
         throw;
     }
+    return copied;
+}
+
+void WorkerBaseFileTransfer::startLeg(QChar type) {
+    counters.one_cur = 0;
+    state[ONE_CUR] = qint64(0);
+    state[TYPE] = type;
+    postProgress(state);
+}
+
+WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::copyLeg(ByteStream &reader, ByteStream &writer, bool sync) {
+    Copied copied;
+    const bool end = TransferData(reader, writer);
+    copied.bytes = counters.one_cur;
+    if (end && !canc.IsCancellationRequested()) {
+        writer.Flush(); // the commit: a refusal is this copy's error
+        if (sync)
+            writer.Sync();
+        copied.whole = true;
+    } else {
+        writer.Abandon();
+    }
+    writer.Dispose();
+    reader.Dispose();
     return copied;
 }
 

@@ -47,16 +47,11 @@ public:
     // entry that follows all of its content.
     static constexpr QChar ISPATH = QChar(u'\0');
     static constexpr QChar DELETE = QChar(u'\xFFFF');
-    // Glyphs of the current item's kind.
-    static constexpr QChar TYPE_FILE = QChar(u'\xE160');
+    // Glyphs of the current item's kind, beside the base's file and folder.
     static constexpr QChar TYPE_TEMP = QChar(u'\xE07F');
-    static constexpr QChar TYPE_PATH = QChar(u'\xE8B7');
     static constexpr QChar TYPE_NONE = QChar(u'\xE121');
-    // Progress record keys.
+    // Progress record keys, beside the base's type, name and path.
     static inline const QString ETA = QStringLiteral("ETA");
-    static inline const QString TYPE = QStringLiteral("type");
-    static inline const QString NAME = QStringLiteral("name");
-    static inline const QString PATH = QStringLiteral("path");
     static inline const QString ALL_MAX = QStringLiteral("all_max");
     static inline const QString ALL_CUR = QStringLiteral("all_cur");
     static inline const QString ONE_MAX = QStringLiteral("one_max");
@@ -69,6 +64,10 @@ public:
     // Raises an argument error ("Parameter has wrong format.", "Parameter has wrong length.", "Input
     // listing is null or empty.", "Input action is NULL.") and creates nothing for a bad parameter.
     WorkerBaseFileTransfer(const QList<VM_Manager *> &workerManagers, const QVariant &workerParameter);
+
+    // The listing items holds, in any of the forms the parameter takes, as a FileListing or a list of
+    // dropped values; invalid when it holds none, or an empty one.
+    static QVariant listingOf(const QVariant &items);
 
     QChar TransferType() const { return ttype; }
     QString TransferName() const { return tname; }
@@ -150,9 +149,16 @@ private:
     void deleteEntry(Entry &entry);
     LIB::FileEngine::FileItemPtr getCachedItem(const Entry &entry) const;
     void notMoved(const Entry &entry);
+    // Marks every folder around the entry as keeping something of the source.
+    void keepAncestors(const Entry &entry);
     void refuseExisting(const LIB::FileEngine::FileItemPtr &folder, const LIB::FileEngine::FileItemPtr &source);
     Copied TransferFileDirectly(const LIB::FileEngine::FileItemPtr &source, const LIB::FileEngine::FileItemPtr &destination);
     Copied TransferFileTemporary(const LIB::FileEngine::FileItemPtr &source, const LIB::FileEngine::FileItemPtr &destination);
+    // Starts one leg of a file's copy: its byte count from zero, shown with the glyph type.
+    void startLeg(QChar type);
+    // Copies the rest of reader into writer, commits the copy when it reached the end uncancelled (and,
+    // with sync, makes it durable), else abandons it; then disposes both streams.
+    Copied copyLeg(Platform::ByteStream &reader, Platform::ByteStream &writer, bool sync);
     // Copies source into target chunk by chunk; true when the end of the source was reached.
     bool TransferData(Platform::ByteStream &source, Platform::ByteStream &target);
     void itemProgress(const QString &name, const QString &path);

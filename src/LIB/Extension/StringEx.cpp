@@ -9,6 +9,8 @@ namespace {
 bool present(const std::optional<QString> &text) { return text && !text->isEmpty(); }
 } // namespace
 
+QString StringEx::virtualKey(QStringView key) { return VIRTUAL_CHR + key.toString(); }
+
 bool StringEx::isVirtual(const std::optional<QString> &s) { return s && s->size() > 1 && s->at(0) == VIRTUAL_CHR; }
 
 std::optional<QString> StringEx::getVirtual(const std::optional<QString> &s, const std::optional<QString> &fallback) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QUrl>
 
 #include <optional>
@@ -14,6 +15,8 @@ class StringEx {
 public:
     static constexpr QChar VIRTUAL_CHR = QChar(u'\0');
 
+    // The virtual string naming a resource key: U+0000, then the key.
+    static QString virtualKey(QStringView key);
     // True for a present text longer than one character that begins with U+0000.
     static bool isVirtual(const std::optional<QString> &s);
     // The text to show: for a virtual string its non-empty override, else its resource text; then a
