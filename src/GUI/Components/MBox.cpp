@@ -12,8 +12,6 @@ using LIB::Extension::StringEx;
 
 namespace {
 
-const QChar NUL = QChar(u'\0');
-
 QString resolved(const QString &key) { return StringEx::getVirtual(key); }
 
 std::shared_ptr<DialogRequest> messageRequest(const QString &title, const QString &message, const QVariantList &parms,
@@ -29,7 +27,7 @@ std::shared_ptr<DialogRequest> messageRequest(const QString &title, const QStrin
 }
 
 DialogCommand command(const char16_t *key, int id) {
-    return DialogCommand{resolved(QString(NUL) + QString::fromUtf16(key)), id};
+    return DialogCommand{resolved(StringEx::virtualKey(key)), id};
 }
 
 bool suppressedForGood(const QString &key) {
@@ -56,7 +54,7 @@ QSet<QString> &MBox::SESSION() {
 
 QString MBox::SuppressKey(const QString &title) {
     QString bare = StringEx::isVirtual(title) ? title.mid(1) : title;
-    bare.replace(NUL, QChar(u'\xFFFF'));
+    bare.replace(StringEx::VIRTUAL_CHR, QChar(u'\xFFFF'));
     return QStringLiteral("mbox-") + bare;
 }
 
