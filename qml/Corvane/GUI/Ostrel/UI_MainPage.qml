@@ -128,7 +128,7 @@ Item {
                                 anchors.fill: parent
                                 dataContext: tab.modelData
                                 glyph: singleView.HeaderGlyph(tab.modelData)
-                                text: singleView.HeaderText(tab.modelData, tab.modelData ? tab.modelData.CurrentItem : null)
+                                text: singleView.HeaderText(tab.modelData, singleView.HeaderRevision)
                                 Universal.foreground: "white"
                             }
                             BusyIndicator {
