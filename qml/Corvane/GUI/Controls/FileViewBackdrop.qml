@@ -12,18 +12,10 @@ Item {
     readonly property QtObject fbv: control.fbv
     readonly property QtObject pane: control.dataContext
 
-    DropArea {
-        id: folderTarget
-        anchors.fill: parent
-        onEntered: drag => backdrop.fbv.FileBaseView_DragEnter(-1, drag, folderTarget)
-        onPositionChanged: drag => backdrop.fbv.FileBaseView_DragOver(-1, drag, folderTarget)
-        onExited: backdrop.fbv.FileBaseView_DragLeave(-1)
-        onDropped: drop => backdrop.fbv.FileBaseView_Drop(-1, drop, folderTarget)
-    }
-
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: backdrop.fbv.View_RightTapped()
+    // Row -1: the current folder.
+    FileItemTarget {
+        fbv: backdrop.fbv
+        row: -1
     }
 
     Label {
