@@ -565,16 +565,6 @@ Item {
                         onClicked: root.page.BtnConnect_Click(paneView.pane)
                     }
                 }
-                Label {
-                    anchors.centerIn: parent
-                    width: Math.min(parent.width - 2 * Theme.margin, 320)
-                    visible: paneView.pane !== null && paneView.pane.IsConnected && !paneView.pane.IsWorking
-                             && paneView.pane.Listing.Count === 0
-                    text: paneView.pane ? paneView.pane.EmptyFolderMessage : ""
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    color: "#707070"
-                }
             }
 
             // The running operation.
