@@ -29,23 +29,12 @@ Item {
         opacity: 0.6
     }
 
-    Rectangle {
+    DragCaption {
         objectName: "DragCaption"
-        z: 10
-        visible: backdrop.fbv.DragCaption !== ""
         anchors.top: parent.top
         anchors.topMargin: Theme.spacing
         anchors.horizontalCenter: parent.horizontalCenter
-        width: caption.implicitWidth + 2 * Theme.spacing
-        height: caption.implicitHeight + Theme.spacing
-        radius: 2
-        color: "#E6202020"
-        Label {
-            id: caption
-            anchors.centerIn: parent
-            text: backdrop.fbv.DragCaption
-            color: "white"
-        }
+        text: backdrop.fbv.DragCaption
     }
 
     Menu {
