@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 
 // A dialog whose content is the markup of a dialog object (the input box, the rename list); the
 // presenter places that markup into the content item.
