@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QQuickItem>
+#include <QScopedValueRollback>
 
 namespace Corvane::GUI {
 
@@ -26,15 +27,6 @@ void guarded(const char *what, F &&f) {
         qWarning("Frame: %s failed", what);
     }
 }
-
-class Busy {
-public:
-    explicit Busy(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~Busy() { m_flag = false; }
-
-private:
-    bool &m_flag;
-};
 
 } // namespace
 
@@ -72,7 +64,7 @@ void Frame::GoBack() {
 }
 
 bool Frame::navigateNow(const QString &fullTypeName, const QVariant &parameter) {
-    Busy busy(m_navigating);
+    const QScopedValueRollback busy(m_navigating, true);
     std::unique_ptr<Page> page;
     if (const PageFactory factory = registry().value(fullTypeName))
         guarded("creating a page", [&] { page = factory(); });
@@ -101,7 +93,7 @@ bool Frame::navigateNow(const QString &fullTypeName, const QVariant &parameter) 
 void Frame::goBackNow() {
     if (!CanGoBack())
         return;
-    Busy busy(m_navigating);
+    const QScopedValueRollback busy(m_navigating, true);
     Page *leaving = m_pages.back().get();
     Page *uncovered = m_pages[m_pages.size() - 2].get();
     const NavigationEventArgs args{NavigationMode::Back, QVariant(),

@@ -21,11 +21,8 @@ QPointer<QQmlEngine> &engineSlot() {
 MarkupElement::MarkupElement(const char *self, QObject *parent) : QObject(parent), m_self(self) {}
 
 MarkupElement::~MarkupElement() {
-    // The root goes with this object (it is a child); it must leave the scene first.
-    if (m_root) {
-        m_root->setParentItem(nullptr);
-        delete std::exchange(m_root, nullptr);
-    }
+    // The root goes with this object (it is a child).
+    DestroyMarkup(m_root);
 }
 
 void MarkupElement::SetEngine(QQmlEngine *engine) { engineSlot() = engine; }
@@ -41,12 +38,22 @@ QUrl MarkupElement::MarkupUrl(const QMetaObject &type) {
     return QUrl(QStringLiteral("qrc:/") + path + QStringLiteral(".qml"));
 }
 
-QObject *MarkupElement::FindName(const QString &name) const {
-    if (!m_root || name.isEmpty())
+QObject *MarkupElement::FindName(const QString &name) const { return FindIn(m_root, name); }
+
+QObject *MarkupElement::FindIn(QQuickItem *root, const QString &name) {
+    if (!root || name.isEmpty())
         return nullptr;
-    if (m_root->objectName() == name)
-        return m_root;
-    return m_root->findChild<QObject *>(name);
+    if (root->objectName() == name)
+        return root;
+    return root->findChild<QObject *>(name);
+}
+
+void MarkupElement::DestroyMarkup(QQuickItem *&root) {
+    // It must leave the scene before it goes.
+    if (root) {
+        root->setParentItem(nullptr);
+        delete std::exchange(root, nullptr);
+    }
 }
 
 QQuickItem *MarkupElement::CreateMarkup(QObject *self, const char *selfName) {

@@ -31,6 +31,10 @@ public:
     // Creates the markup of self's class, handing self to it as the required property selfName; null
     // when there is no engine or the markup failed (reported with its errors). The caller owns the root.
     static QQuickItem *CreateMarkup(QObject *self, const char *selfName);
+    // The named element of a markup (the root itself when it carries the name); null when absent.
+    static QObject *FindIn(QQuickItem *root, const QString &name);
+    // Takes a markup's root out of the scene, then deletes it; root is null afterwards.
+    static void DestroyMarkup(QQuickItem *&root);
 
     // The root item of the markup; null when it is not loaded (no engine, or the markup failed).
     QQuickItem *Root() const { return m_root; }

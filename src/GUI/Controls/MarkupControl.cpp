@@ -2,18 +2,11 @@
 
 #include "GUI/MarkupElement.h"
 
-#include <utility>
-
 namespace Corvane::GUI::Controls {
 
 MarkupControl::MarkupControl(QQuickItem *parent) : QQuickItem(parent) {}
 
-MarkupControl::~MarkupControl() {
-    if (m_root) {
-        m_root->setParentItem(nullptr);
-        delete std::exchange(m_root, nullptr);
-    }
-}
+MarkupControl::~MarkupControl() { MarkupElement::DestroyMarkup(m_root); }
 
 bool MarkupControl::InitializeComponent() {
     if (_contentLoaded)
@@ -49,13 +42,7 @@ void MarkupControl::geometryChange(const QRectF &newGeometry, const QRectF &oldG
         m_root->setSize(newGeometry.size());
 }
 
-QObject *MarkupControl::FindName(const QString &name) const {
-    if (!m_root || name.isEmpty())
-        return nullptr;
-    if (m_root->objectName() == name)
-        return m_root;
-    return m_root->findChild<QObject *>(name);
-}
+QObject *MarkupControl::FindName(const QString &name) const { return MarkupElement::FindIn(m_root, name); }
 
 void MarkupControl::setDataContext(QObject *value) {
     if (m_dataContext == value)

@@ -1,12 +1,13 @@
 // The main page in the window, offscreen, driven through the frame: the UI state, the tutorial on
-// first use, one pane or two, the phone's back key, deleting ambients, the connect button, the
-// selection switches, the drops on the action bar and the view settings.
+// first use, one pane or two, the bar's pane headers, the phone's back key, deleting ambients, the
+// connect button, the selection switches, the drops on the action bar and the view settings.
 #include "GUI/Components/MBox.h"
 #include "GUI/Controls/DragEventArgs.h"
 #include "GUI/Controls/FileBaseView.h"
 #include "GUI/Controls/FileItemsControl.h"
 #include "GUI/Controls/MainPivot.h"
 #include "GUI/Controls/MenuBarControl.h"
+#include "GUI/Controls/PaneIconText.h"
 #include "GUI/Frame.h"
 #include "GUI/MenuCommand.h"
 #include "GUI/Ostrel/DragDrop.h"
@@ -280,6 +281,27 @@ private Q_SLOTS:
         QCOMPARE(named("SingleView")->isVisible(), state == QLatin1String("SingleManager"));
         QCOMPARE(named("DoubleView")->isVisible(), state == QLatin1String("DoubleManager"));
         Settings::Current().SetItem(Settings::DUAL_THRESHOLD, Settings::Box(640.0));
+    }
+
+    // In one pane, the bar's header of a pane names its current folder, and follows it.
+    void barHeaderFollowsFolder() {
+        QVERIFY(show(true, {360, 640}));
+        QTRY_COMPARE(page()->VisualState(), QStringLiteral("SingleManager"));
+        Controls::PaneIconText *header = nullptr;
+        Corvane::GUI::Xtra::Utility::FindChild(page()->Root(), [&](QQuickItem *item) {
+            auto *text = qobject_cast<Controls::PaneIconText *>(item);
+            if (text && text->isVisible() && text->DataContext() == localPane())
+                header = text;
+            return header != nullptr;
+        });
+        QVERIFY(header);
+        QCOMPARE(header->Text(), QStringLiteral("This device"));
+        // A picked folder is one of the pane's roots: the pane's kind still names it.
+        QVERIFY(enterFolder(localPane()));
+        QCOMPARE(header->Text(), QStringLiteral("This device"));
+        localPane()->OnFileItemClicked(nullptr, QVariant::fromValue(TestSupport::itemWithText(*localPane()->Listing(), "sub")));
+        QVERIFY(TestSupport::waitIdle(localPane()));
+        QCOMPARE(header->Text(), QStringLiteral("sub"));
     }
 
     // Turning the window turns the layout; a page that is gone hears nothing more.

@@ -38,28 +38,13 @@ Item {
         Accessible.name: Strings.get("FileView_Name")
         Accessible.role: Accessible.List
 
-        delegate: ItemDelegate {
+        delegate: FileItemDelegate {
             id: tile
-            required property int index
-            required property var model
-            readonly property bool selected: model.selected
-            readonly property bool dropTarget: root.fbv.DragTargetRow === index
-
-            objectName: "FileItem" + index
+            fbv: root.fbv
+            pane: root.pane
             width: GridView.view.cellWidth - 4
             height: GridView.view.cellHeight - 4
             padding: Theme.spacing / 2
-            Accessible.name: model.text
-            Accessible.role: Accessible.ListItem
-            Accessible.selectable: true
-            Accessible.selected: selected
-
-            background: Rectangle {
-                color: tile.dropTarget ? root.fbv.DragTargetColor
-                     : tile.selected ? Qt.rgba(tile.Universal.accent.r, tile.Universal.accent.g, tile.Universal.accent.b, 0.22)
-                     : tile.down ? tile.Universal.listMediumColor
-                     : tile.hovered ? tile.Universal.listLowColor : "transparent"
-            }
 
             contentItem: ColumnLayout {
                 spacing: 4
@@ -86,44 +71,13 @@ Item {
                 }
             }
 
-            Label {
-                visible: root.pane !== null && root.pane.MultipleSelection
+            SelectionCheck {
+                fileItem: tile
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 4
-                text: tile.selected ? "\ue834" : "\ue835" // check_box, check_box_outline_blank
-                font.family: Theme.iconFont
                 font.pixelSize: 20
-                color: tile.selected ? tile.Universal.accent : tile.Universal.foreground
-                opacity: tile.selected ? 1 : 0.55
-                Accessible.ignored: true
             }
-
-            FileItemTarget {
-                fbv: root.fbv
-                row: tile.index
-            }
-
-            // A drag of items out of the view, by mouse or pen (a finger scrolls, and holds to select).
-            DragHandler {
-                target: null
-                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad | PointerDevice.Stylus
-                onActiveChanged: {
-                    if (!active)
-                        return
-                    const key = root.fbv.DragItemsStarting(tile.index)
-                    if (key === "")
-                        return
-                    tile.Drag.mimeData = { "application/x-ostrel-drag": key }
-                    tile.Drag.active = true
-                }
-            }
-            Drag.dragType: Drag.Automatic
-            Drag.supportedActions: Qt.CopyAction | Qt.MoveAction | Qt.LinkAction
-            Drag.onDragFinished: root.fbv.DragItemsCompleted()
-
-            onClicked: root.fbv.Item_Tapped(index)
-            onPressAndHold: root.fbv.Item_Holding(index)
         }
     }
 }

@@ -34,40 +34,20 @@ Item {
         Accessible.name: Strings.get("FileView_Name")
         Accessible.role: Accessible.List
 
-        delegate: ItemDelegate {
+        delegate: FileItemDelegate {
             id: row
-            required property int index
-            required property var model
-            readonly property bool selected: model.selected
-            readonly property bool dropTarget: root.fbv.DragTargetRow === index
-
-            objectName: "FileItem" + index
+            fbv: root.fbv
+            pane: root.pane
             width: ListView.view.width
             implicitHeight: Theme.touchTarget + (Theme.mobile ? 12 : 8)
             leftPadding: Theme.spacing * 1.5
             rightPadding: Theme.spacing * 1.5
-            Accessible.name: model.text
-            Accessible.role: Accessible.ListItem
-            Accessible.selectable: true
-            Accessible.selected: selected
-
-            background: Rectangle {
-                color: row.dropTarget ? root.fbv.DragTargetColor
-                     : row.selected ? Qt.rgba(row.Universal.accent.r, row.Universal.accent.g, row.Universal.accent.b, 0.22)
-                     : row.down ? row.Universal.listMediumColor
-                     : row.hovered ? row.Universal.listLowColor : "transparent"
-            }
 
             contentItem: RowLayout {
                 spacing: Theme.spacing * 1.5
-                Label {
-                    visible: root.pane !== null && root.pane.MultipleSelection
-                    text: row.selected ? "\ue834" : "\ue835" // check_box, check_box_outline_blank
-                    font.family: Theme.iconFont
+                SelectionCheck {
+                    fileItem: row
                     font.pixelSize: Theme.iconSize
-                    color: row.selected ? row.Universal.accent : row.Universal.foreground
-                    opacity: row.selected ? 1 : 0.55
-                    Accessible.ignored: true
                 }
                 Image {
                     // Small package pictures, read again rather than cached: a cached picture's texture would
@@ -99,32 +79,6 @@ Item {
                     }
                 }
             }
-
-            FileItemTarget {
-                fbv: root.fbv
-                row: row.index
-            }
-
-            // A drag of items out of the view, by mouse or pen (a finger scrolls, and holds to select).
-            DragHandler {
-                target: null
-                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad | PointerDevice.Stylus
-                onActiveChanged: {
-                    if (!active)
-                        return
-                    const key = root.fbv.DragItemsStarting(row.index)
-                    if (key === "")
-                        return
-                    row.Drag.mimeData = { "application/x-ostrel-drag": key }
-                    row.Drag.active = true
-                }
-            }
-            Drag.dragType: Drag.Automatic
-            Drag.supportedActions: Qt.CopyAction | Qt.MoveAction | Qt.LinkAction
-            Drag.onDragFinished: root.fbv.DragItemsCompleted()
-
-            onClicked: root.fbv.Item_Tapped(index)
-            onPressAndHold: root.fbv.Item_Holding(index)
         }
     }
 }

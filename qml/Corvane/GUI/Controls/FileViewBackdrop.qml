@@ -12,18 +12,10 @@ Item {
     readonly property QtObject fbv: control.fbv
     readonly property QtObject pane: control.dataContext
 
-    DropArea {
-        id: folderTarget
-        anchors.fill: parent
-        onEntered: drag => backdrop.fbv.FileBaseView_DragEnter(-1, drag, folderTarget)
-        onPositionChanged: drag => backdrop.fbv.FileBaseView_DragOver(-1, drag, folderTarget)
-        onExited: backdrop.fbv.FileBaseView_DragLeave(-1)
-        onDropped: drop => backdrop.fbv.FileBaseView_Drop(-1, drop, folderTarget)
-    }
-
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: backdrop.fbv.View_RightTapped()
+    // Row -1: the current folder.
+    FileItemTarget {
+        fbv: backdrop.fbv
+        row: -1
     }
 
     Label {
@@ -37,23 +29,12 @@ Item {
         opacity: 0.6
     }
 
-    Rectangle {
+    DragCaption {
         objectName: "DragCaption"
-        z: 10
-        visible: backdrop.fbv.DragCaption !== ""
         anchors.top: parent.top
         anchors.topMargin: Theme.spacing
         anchors.horizontalCenter: parent.horizontalCenter
-        width: caption.implicitWidth + 2 * Theme.spacing
-        height: caption.implicitHeight + Theme.spacing
-        radius: 2
-        color: "#E6202020"
-        Label {
-            id: caption
-            anchors.centerIn: parent
-            text: backdrop.fbv.DragCaption
-            color: "white"
-        }
+        text: backdrop.fbv.DragCaption
     }
 
     Menu {

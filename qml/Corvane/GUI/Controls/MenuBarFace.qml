@@ -71,22 +71,13 @@ ToolButton {
         color: button.control.background
     }
 
-    Rectangle {
-        visible: button.control.DragCaption !== ""
-        z: 10
+    DragCaption {
         anchors.bottom: parent.top
         anchors.bottomMargin: 4
         anchors.horizontalCenter: parent.horizontalCenter
-        width: caption.implicitWidth + 12
-        height: caption.implicitHeight + 6
-        radius: 2
-        color: "#E6202020"
-        Label {
-            id: caption
-            anchors.centerIn: parent
-            text: button.control.DragCaption
-            color: "white"
-        }
+        paddingX: 6
+        paddingY: 3
+        text: button.control.DragCaption
     }
 
     DropArea {

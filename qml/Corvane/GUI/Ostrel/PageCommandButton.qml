@@ -15,6 +15,9 @@ Button {
     focusPolicy: Qt.TabFocus
     implicitHeight: Math.max(Theme.touchTarget, implicitContentHeight + topPadding + bottomPadding)
     padding: Theme.spacing / 2
+    // In a command bar the buttons share the width on a phone, and are of one width on a desktop.
+    Layout.fillWidth: Theme.mobile
+    Layout.preferredWidth: Theme.mobile ? 1 : 112
     Accessible.name: text
     // The accent colour is dark: white text on it.
     Universal.foreground: highlighted && enabled ? "#FFFFFF" : Universal.baseHighColor

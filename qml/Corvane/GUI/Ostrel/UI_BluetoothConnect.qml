@@ -227,39 +227,24 @@ Page {
         }
     }
 
-    footer: Pane {
+    footer: PageCommandBar {
         objectName: "CommandBar"
-        padding: Theme.spacing
-        Universal.background: Universal.chromeMediumLowColor
-        RowLayout {
-            anchors.fill: parent
-            spacing: Theme.spacing / 2
-            Item { Layout.fillWidth: !Theme.mobile }
-            PageCommandButton {
-                objectName: "CmdSettings"
-                command: root.page.CommandSettings
-                Layout.fillWidth: Theme.mobile
-                Layout.preferredWidth: Theme.mobile ? 1 : 112
-            }
-            PageCommandButton {
-                objectName: "CmdRefresh"
-                command: root.page.CommandRefresh
-                Layout.fillWidth: Theme.mobile
-                Layout.preferredWidth: Theme.mobile ? 1 : 112
-            }
-            PageCommandButton {
-                objectName: "CmdAccept"
-                command: root.page.CommandAccept
-                highlighted: true
-                Layout.fillWidth: Theme.mobile
-                Layout.preferredWidth: Theme.mobile ? 1 : 112
-            }
-            PageCommandButton {
-                objectName: "CmdCancel"
-                command: root.page.CommandCancel
-                Layout.fillWidth: Theme.mobile
-                Layout.preferredWidth: Theme.mobile ? 1 : 112
-            }
+        PageCommandButton {
+            objectName: "CmdSettings"
+            command: root.page.CommandSettings
+        }
+        PageCommandButton {
+            objectName: "CmdRefresh"
+            command: root.page.CommandRefresh
+        }
+        PageCommandButton {
+            objectName: "CmdAccept"
+            command: root.page.CommandAccept
+            highlighted: true
+        }
+        PageCommandButton {
+            objectName: "CmdCancel"
+            command: root.page.CommandCancel
         }
     }
 }

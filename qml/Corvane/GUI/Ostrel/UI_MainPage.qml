@@ -34,28 +34,13 @@ Item {
     readonly property string glyphDelete: "\ue872"
     readonly property string glyphSettings: "\ue8b8"
     readonly property string glyphHelp: "\ue8fd"
-    readonly property string glyphFolder: "\ue2c7"
     readonly property string glyphBluetooth: "\ue1a7"
     readonly property string glyphBluetoothSearching: "\ue1aa"
     readonly property string glyphBluetoothConnected: "\ue1a8"
-    readonly property string glyphPhone: "\ue324"
-    readonly property string glyphChevron: "\ue5cc"
     readonly property string glyphCheck: "\ue834"
     readonly property string glyphUnchecked: "\ue835"
-    readonly property string glyphList: "\ue8ef"
-    readonly property string glyphGrid: "\ue9b0"
     readonly property string glyphTune: "\ue429"
     readonly property string glyphMore: "\ue5d4"
-
-    function paneGlyph(pane) {
-        return pane && pane.Type === 1 ? glyphBluetooth : glyphPhone
-    }
-    function paneTitle(pane) {
-        return pane ? Strings.get(pane.Type === 1 ? "Main_PaneBluetooth" : "Main_PaneLocal") : ""
-    }
-    function iconText(icon) {
-        return icon && icon.symbol ? Theme.glyph(icon.symbol) : ""
-    }
 
     // ---- the bar ----
     Rectangle {
@@ -71,32 +56,21 @@ Item {
             anchors.fill: parent
             spacing: 0
 
-            ToolButton {
+            IconButton {
                 objectName: "BtnPageBack"
                 visible: root.shell !== null && root.shell.BackButtonVisible
-                implicitWidth: Theme.touchTarget
-                implicitHeight: Theme.touchTarget
-                font.family: Theme.iconFont
-                font.pixelSize: Theme.iconSize
                 text: "\ue5c4"
                 Universal.foreground: "white"
                 Accessible.name: Strings.get("Shell_BtnBack/ToolTip")
                 onClicked: root.shell.BackButton_Click()
             }
-            ToolButton {
+            TippedIconButton {
                 id: hamburger
                 objectName: "BtnHamburger"
                 checkable: true
-                implicitWidth: Theme.touchTarget
-                implicitHeight: Theme.touchTarget
-                font.family: Theme.iconFont
-                font.pixelSize: Theme.iconSize
                 text: root.glyphMenu
                 Universal.foreground: "white"
                 Accessible.name: Strings.get("Main_BtnHamburger/ToolTip")
-                ToolTip.text: Accessible.name
-                ToolTip.visible: hovered && !Theme.mobile
-                ToolTip.delay: 600
             }
 
             // In the single-pane state the bar holds the pivot's headers; a drag over one switches pane.
@@ -128,7 +102,7 @@ Item {
                                 anchors.fill: parent
                                 dataContext: tab.modelData
                                 glyph: singleView.HeaderGlyph(tab.modelData)
-                                text: singleView.HeaderText(tab.modelData, tab.modelData ? tab.modelData.CurrentItem : null)
+                                text: singleView.HeaderText(tab.modelData, singleView.HeaderRevision)
                                 Universal.foreground: "white"
                             }
                             BusyIndicator {
@@ -231,7 +205,8 @@ Item {
                         PaneIconText {
                             anchors.fill: parent
                             anchors.leftMargin: (Theme.touchTarget - Theme.iconSize) / 2
-                            glyph: ambientItem.model.ambient && ambientItem.model.ambient.Two.Type === 1 ? root.glyphBluetooth : root.glyphFolder
+                            // An ambient is drawn as its second pane's root.
+                            glyph: singleView.HeaderGlyph(ambientItem.model.ambient ? ambientItem.model.ambient.Two : null)
                             text: ambientItem.model.text
                             Universal.foreground: ambientItem.highlighted ? Universal.accent : undefined
                         }
@@ -439,6 +414,21 @@ Item {
 
     // ---- the pieces ----
 
+    // A button of one glyph on a square touch target.
+    component IconButton: ToolButton {
+        implicitWidth: Theme.touchTarget
+        implicitHeight: Theme.touchTarget
+        font.family: Theme.iconFont
+        font.pixelSize: Theme.iconSize
+    }
+
+    // One that also shows its accessible name as a tip under a mouse.
+    component TippedIconButton: IconButton {
+        ToolTip.text: Accessible.name
+        ToolTip.visible: hovered && !Theme.mobile
+        ToolTip.delay: 600
+    }
+
     // One pane: its breadcrumb with the connect and view-settings buttons, its items, its running
     // operation and its command bar.
     component PaneView: Rectangle {
@@ -467,33 +457,19 @@ Item {
                         Layout.fillHeight: true
                         Accessible.name: Strings.get("Main_Breadcrumb/Name")
                     }
-                    ToolButton {
+                    TippedIconButton {
                         objectName: "BtnConnect"
                         visible: paneView.bluetooth
                         enabled: paneView.pane !== null && !paneView.pane.IsConnected && !paneView.pane.IsWorking
-                        implicitWidth: Theme.touchTarget
-                        implicitHeight: Theme.touchTarget
-                        font.family: Theme.iconFont
-                        font.pixelSize: Theme.iconSize
                         text: paneView.pane && paneView.pane.IsConnected ? root.glyphBluetoothConnected : root.glyphBluetoothSearching
                         Accessible.name: Strings.get("Main_BtnConnect/ToolTip")
-                        ToolTip.text: Accessible.name
-                        ToolTip.visible: hovered && !Theme.mobile
-                        ToolTip.delay: 600
                         onClicked: root.page.BtnConnect_Click(paneView.pane)
                     }
-                    ToolButton {
+                    TippedIconButton {
                         objectName: "BtnView"
-                        implicitWidth: Theme.touchTarget
-                        implicitHeight: Theme.touchTarget
-                        font.family: Theme.iconFont
-                        font.pixelSize: Theme.iconSize
                         text: root.glyphTune
                         enabled: paneView.pane !== null && paneView.pane.ViewSettings !== null
                         Accessible.name: Strings.get("Main_BtnView/ToolTip")
-                        ToolTip.text: Accessible.name
-                        ToolTip.visible: hovered && !Theme.mobile
-                        ToolTip.delay: 600
                         onClicked: {
                             flyout.pane = paneView.pane
                             flyout.open()
@@ -565,16 +541,6 @@ Item {
                         onClicked: root.page.BtnConnect_Click(paneView.pane)
                     }
                 }
-                Label {
-                    anchors.centerIn: parent
-                    width: Math.min(parent.width - 2 * Theme.margin, 320)
-                    visible: paneView.pane !== null && paneView.pane.IsConnected && !paneView.pane.IsWorking
-                             && paneView.pane.Listing.Count === 0
-                    text: paneView.pane ? paneView.pane.EmptyFolderMessage : ""
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    color: "#707070"
-                }
             }
 
             // The running operation.
@@ -624,25 +590,19 @@ Item {
                             onDrop: e => root.page.ActionBarButton_Drop(actionButton, e)
                         }
                     }
-                    ToolButton {
+                    IconButton {
                         objectName: "BtnSelect"
                         visible: root.page.MultiSelectButton || commandBar.action
                         checkable: true
                         checked: paneView.pane !== null && paneView.pane.MultipleSelection
-                        implicitWidth: Theme.touchTarget
                         implicitHeight: Theme.touchTarget + 8
-                        font.family: Theme.iconFont
-                        font.pixelSize: Theme.iconSize
                         text: checked ? root.glyphCheck : root.glyphUnchecked
                         Accessible.name: Strings.get("Menu_Select")
                         onToggled: paneView.pane.SelectionMode = checked ? 2 : 0
                     }
-                    ToolButton {
+                    IconButton {
                         objectName: "BtnMore"
-                        implicitWidth: Theme.touchTarget
                         implicitHeight: Theme.touchTarget + 8
-                        font.family: Theme.iconFont
-                        font.pixelSize: Theme.iconSize
                         text: root.glyphMore
                         Accessible.name: Strings.get("Main_BtnMore/ToolTip")
                         onClicked: moreMenu.open()

@@ -70,26 +70,15 @@ Page {
         }
     }
 
-    footer: Pane {
-        padding: Theme.spacing
-        Universal.background: Universal.chromeMediumLowColor
-        RowLayout {
-            anchors.fill: parent
-            spacing: Theme.spacing / 2
-            Item { Layout.fillWidth: !Theme.mobile }
-            PageCommandButton {
-                objectName: "BtnAccept"
-                command: root.page.CommandAccept
-                highlighted: true
-                Layout.fillWidth: Theme.mobile
-                Layout.preferredWidth: Theme.mobile ? 1 : 112
-            }
-            PageCommandButton {
-                objectName: "BtnCancel"
-                command: root.page.CommandCancel
-                Layout.fillWidth: Theme.mobile
-                Layout.preferredWidth: Theme.mobile ? 1 : 112
-            }
+    footer: PageCommandBar {
+        PageCommandButton {
+            objectName: "BtnAccept"
+            command: root.page.CommandAccept
+            highlighted: true
+        }
+        PageCommandButton {
+            objectName: "BtnCancel"
+            command: root.page.CommandCancel
         }
     }
 }

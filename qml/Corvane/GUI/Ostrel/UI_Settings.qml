@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Universal
-import QtQuick.Layouts
 
 // The settings, grouped: one row per setting with its control and its default link, and the page's
 // commands in a bar below. Narrow windows show the groups one under the other, wide ones side by side.
@@ -232,38 +231,23 @@ Page {
         }
     }
 
-    footer: Pane {
-        padding: Theme.spacing
-        Universal.background: Universal.chromeMediumLowColor
-        RowLayout {
-            anchors.fill: parent
-            spacing: Theme.spacing / 2
-            Item { Layout.fillWidth: !Theme.mobile }
-            PageCommandButton {
-                objectName: "BtnDefaultAll"
-                command: root.page.CommandDefault
-                Layout.fillWidth: Theme.mobile
-                Layout.preferredWidth: Theme.mobile ? 1 : 112
-            }
-            PageCommandButton {
-                objectName: "BtnReset"
-                command: root.page.CommandReset
-                Layout.fillWidth: Theme.mobile
-                Layout.preferredWidth: Theme.mobile ? 1 : 112
-            }
-            PageCommandButton {
-                objectName: "BtnAccept"
-                command: root.page.CommandAccept
-                highlighted: true
-                Layout.fillWidth: Theme.mobile
-                Layout.preferredWidth: Theme.mobile ? 1 : 112
-            }
-            PageCommandButton {
-                objectName: "BtnCancel"
-                command: root.page.CommandCancel
-                Layout.fillWidth: Theme.mobile
-                Layout.preferredWidth: Theme.mobile ? 1 : 112
-            }
+    footer: PageCommandBar {
+        PageCommandButton {
+            objectName: "BtnDefaultAll"
+            command: root.page.CommandDefault
+        }
+        PageCommandButton {
+            objectName: "BtnReset"
+            command: root.page.CommandReset
+        }
+        PageCommandButton {
+            objectName: "BtnAccept"
+            command: root.page.CommandAccept
+            highlighted: true
+        }
+        PageCommandButton {
+            objectName: "BtnCancel"
+            command: root.page.CommandCancel
         }
     }
 }

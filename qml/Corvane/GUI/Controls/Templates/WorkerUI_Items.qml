@@ -16,7 +16,8 @@ Pane {
     contentItem: ColumnLayout {
         spacing: Theme.spacing
         PaneIconText {
-            glyph: card.worker ? Theme.glyph(card.worker.WorkerSymbol) : ""
+            // The symbol as it is: the panel draws it through the glyph table.
+            glyph: card.worker && card.worker.WorkerSymbol ? String.fromCharCode(card.worker.WorkerSymbol) : ""
             text: card.worker ? card.worker.WorkerTitle : ""
             Layout.fillWidth: true
         }

@@ -31,7 +31,8 @@ Pane {
                 spacing: 0
                 Layout.fillWidth: true
                 PaneIconText {
-                    glyph: card.worker && card.worker.WorkerSymbol !== undefined ? Theme.glyph(card.worker.WorkerSymbol) : ""
+                    // The symbol as it is: the panel draws it through the glyph table.
+                    glyph: card.worker && card.worker.WorkerSymbol ? String.fromCharCode(card.worker.WorkerSymbol) : ""
                     text: card.text("WorkerTitle")
                     Layout.fillWidth: true
                 }

@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Universal
+
+// What every item of a file view is besides its size and its face: its names, its tint (a drop
+// target, selected, pressed, hovered), its drop target and right tap, the drag of items out of the
+// view, and the tap and hold it forwards.
+ItemDelegate {
+    id: item
+    required property int index
+    required property var model
+    // The view's control and its pane.
+    property QtObject fbv
+    property QtObject pane
+    readonly property bool selected: model.selected
+    readonly property bool dropTarget: fbv !== null && fbv.DragTargetRow === index
+
+    objectName: "FileItem" + index
+    Accessible.name: model.text
+    Accessible.role: Accessible.ListItem
+    Accessible.selectable: true
+    Accessible.selected: selected
+
+    background: Rectangle {
+        color: item.dropTarget ? item.fbv.DragTargetColor
+             : item.selected ? Qt.rgba(item.Universal.accent.r, item.Universal.accent.g, item.Universal.accent.b, 0.22)
+             : item.down ? item.Universal.listMediumColor
+             : item.hovered ? item.Universal.listLowColor : "transparent"
+    }
+
+    FileItemTarget {
+        fbv: item.fbv
+        row: item.index
+    }
+
+    // A drag of items out of the view, by mouse or pen (a finger scrolls, and holds to select).
+    DragHandler {
+        target: null
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad | PointerDevice.Stylus
+        onActiveChanged: {
+            if (!active)
+                return
+            const key = item.fbv.DragItemsStarting(item.index)
+            if (key === "")
+                return
+            item.Drag.mimeData = { "application/x-ostrel-drag": key }
+            item.Drag.active = true
+        }
+    }
+    Drag.dragType: Drag.Automatic
+    Drag.supportedActions: Qt.CopyAction | Qt.MoveAction | Qt.LinkAction
+    Drag.onDragFinished: fbv.DragItemsCompleted()
+
+    onClicked: fbv.Item_Tapped(index)
+    onPressAndHold: fbv.Item_Holding(index)
+}
