@@ -322,7 +322,7 @@ private Q_SLOTS:
         VM_Manager *local = ambient->One();
         VM_Manager *remote = ambient->Two();
         QVERIFY(TestSupport::waitIdle(local));
-        remote->StartConnectBluetooth(QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port()));
+        remote->StartConnectBluetooth(peer.identifier());
         QVERIFY(TestSupport::waitIdle(remote));
         QVERIFY(remote->IsConnected());
         const auto big = TestSupport::itemWithText(*remote->Listing(), "big.bin");

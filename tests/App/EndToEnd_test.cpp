@@ -67,7 +67,7 @@ private Q_SLOTS:
         QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(photo.data()), photo.size() / 4);
         QVERIFY(TestSupport::writeFile(device->root() + "/photo.jpg", photo));
         peer.setMode(device);
-        qputenv("OSTREL_OBEX_TCP", QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port()).toUtf8());
+        qputenv("OSTREL_OBEX_TCP", peer.identifier().toUtf8());
         qputenv("OSTREL_DEVICE_FAMILY", "Windows.Desktop");
         const QString inbox = home->makeFolder(QStringLiteral("Inbox"));
         TestSupport::pickFolder(inbox);

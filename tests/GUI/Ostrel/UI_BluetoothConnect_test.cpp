@@ -480,7 +480,7 @@ private Q_SLOTS:
     void tcpEndpointEndToEnd() {
         TestSupport::ObexTestPeer peer;
         peer.setMode(std::make_shared<TestSupport::FolderBrowsingMode>());
-        const QString endpoint = QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port());
+        const QString endpoint = peer.identifier();
         ScopedEnvironment env("OSTREL_OBEX_TCP", (endpoint + QStringLiteral(",obex-tcp://nowhere")).toUtf8());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("OSTREL_OBEX_TCP: ignored"));
         UI_BluetoothConnect *page = open();

@@ -214,13 +214,6 @@ class WorkerBaseFileTransferTest : public QObject {
         QVERIFY(writeFile(src + "/Docs/Old/b.txt", "bee"));
         QVERIFY(writeFile(src + "/c.txt", "sea sea sea"));
     }
-    // The messages of the dialogs shown so far, in order.
-    QStringList contents() const {
-        QStringList out;
-        for (const auto &r : presenter->requests)
-            out << r->content;
-        return out;
-    }
     QMap<QString, QByteArray> sourceTree() const {
         return {{"Docs/", {}}, {"Docs/Old/", {}}, {"Docs/Old/b.txt", "bee"}, {"Docs/a.txt", pattern(100000)},
                 {"c.txt", "sea sea sea"}};
@@ -401,7 +394,7 @@ private Q_SLOTS:
         else
             t = std::make_unique<Transfer>(bothPanes(), only(listingOf(localFolder(src)), {"c.txt"}), CAction::MOVE, d.root);
         QVERIFY(!t->run());
-        QCOMPARE(contents(),
+        QCOMPARE(presenter->Contents(),
                  QStringList{"The operation failed (step: Core): " + message.replace("%1", QFileInfo(src).fileName())});
         QVERIFY(!d.anyPut(from));
         QCOMPARE(readFile(d.path("hello.txt")), QByteArray("hello"));
@@ -442,7 +435,7 @@ private Q_SLOTS:
             for (const ObexIncoming &in : opp->received())
                 pushed << in.name;
             QCOMPARE(pushed, (QStringList{"c.txt", "d.vcf"}));
-            QCOMPARE(contents(), QStringList{"The items were moved, but 2 could not be removed from where "
+            QCOMPARE(presenter->Contents(), QStringList{"The items were moved, but 2 could not be removed from where "
                                                        "they came from and are still there: Docs/a.txt, Docs"});
         } else {
             stayed << "c.txt";
@@ -450,7 +443,7 @@ private Q_SLOTS:
             for (const FileItemPtr &contact : listingOf(target))
                 saved << contact->Text();
             QCOMPARE(saved, QStringList{"Dee.vcf"});
-            QCOMPARE(contents(), QStringList{"The items were moved, but 3 could not be removed from where "
+            QCOMPARE(presenter->Contents(), QStringList{"The items were moved, but 3 could not be removed from where "
                                                        "they came from and are still there: Docs/a.txt, Docs, c.txt"});
         }
         QCOMPARE(tree(src).keys(), stayed);
@@ -489,7 +482,7 @@ private Q_SLOTS:
         Transfer t(bothPanes(), sources, CAction::MOVE, target);
         running = &t;
         QVERIFY(!t.run());
-        QCOMPARE(contents(), QStringList{"The operation was cancelled (step: After)."});
+        QCOMPARE(presenter->Contents(), QStringList{"The operation was cancelled (step: After)."});
         const QString there = toDevice ? d.mode->root() : dst;
         QVERIFY(!QFileInfo::exists(there + u'/' + file));
         if (toDevice)
@@ -684,7 +677,7 @@ private Q_SLOTS:
         QVERIFY(!ambient.Clipboard()->IsFilled());
         QVERIFY(waitIdle(one) && waitIdle(two));
         QCOMPARE(r.log, ran);
-        QVERIFY(contents().isEmpty());
+        QVERIFY(presenter->Contents().isEmpty());
         if (!landed.isEmpty()) {
             QCOMPARE(readFile((landed.startsWith("src") ? src : dst) + landed.mid(3) + "/c.txt"), QByteArray("sea sea sea"));
             QCOMPARE(QFileInfo::exists(src + "/c.txt"), how != "move");
@@ -703,7 +696,7 @@ private Q_SLOTS:
         VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmBluetooth, std::nullopt, QUuid(), QUuid(), QUuid());
         VM_Manager *local = ambient.One(), *device = ambient.Two();
         QVERIFY(waitIdle(local));
-        device->StartConnectBluetooth(QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port()));
+        device->StartConnectBluetooth(peer.identifier());
         QVERIFY(waitIdle(device));
         QVERIFY(device->IsConnected());
         const auto client = device->Connection();
