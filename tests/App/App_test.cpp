@@ -333,8 +333,7 @@ private Q_SLOTS:
         TestSupport::pickFolder(inbox);
         local->CommandRefresh()->Execute();
         QVERIFY(TestSupport::waitIdle(local));
-        local->OnFileItemClicked(nullptr, QVariant::fromValue(TestSupport::itemWithText(*local->Listing(), "Silent")));
-        QVERIFY(TestSupport::waitIdle(local));
+        QVERIFY(TestSupport::enterFolder(local, "Silent"));
         local->CommandPaste()->Execute();
         QVERIFY(local->IsWorking());
         QTRY_VERIFY(peer.requestCount() > 0 && peer.requests().last().find(TestSupport::Obex::Name) &&

@@ -104,8 +104,7 @@ private Q_SLOTS:
         remote->ListingModel()->setSelected(remote->Listing()->indexOf(TestSupport::itemWithText(*remote->Listing(), "photo.jpg")), true);
         QVERIFY(click(window, buttonOf(main, remote->CommandCopy())));
         QVERIFY(TestSupport::waitIdle(local));
-        local->OnFileItemClicked(nullptr, QVariant::fromValue(TestSupport::itemWithText(*local->Listing(), "Inbox")));
-        QVERIFY(TestSupport::waitIdle(local));
+        QVERIFY(TestSupport::enterFolder(local, "Inbox"));
         QVERIFY(local->CommandPaste()->MenuEnabled());
         QVERIFY(click(window, buttonOf(main, local->CommandPaste())));
         QTRY_VERIFY(local->IsWorking() || TestSupport::readFile(inbox + "/photo.jpg") == photo);

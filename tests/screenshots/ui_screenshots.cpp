@@ -117,9 +117,7 @@ int main(int argc, char **argv) {
     VM_Manager *remote = bluetooth->Two();
     // Into the pictures folder.
     TestSupport::waitIdle(local);
-    if (auto item = TestSupport::itemWithText(*local->Listing(), QFileInfo(pictures).fileName()))
-        local->OnFileItemClicked(nullptr, QVariant::fromValue(item));
-    TestSupport::waitIdle(local);
+    TestSupport::enterFolder(local, QFileInfo(pictures).fileName());
     remote->StartConnectBluetooth(identifier);
     TestSupport::waitIdle(remote);
 

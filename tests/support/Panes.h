@@ -46,6 +46,15 @@ inline Corvane::LIB::FileEngine::FileItemPtr itemWithText(const Corvane::LIB::Fi
     return nullptr;
 }
 
+// Enters the listed folder with that display text, as a click on it does, and waits for its listing;
+// false when no item has that text or the pane still works at the deadline.
+inline bool enterFolder(Corvane::GUI::Ostrel::VM_Manager *pane, const QString &text) {
+    const Corvane::LIB::FileEngine::FileItemPtr folder = itemWithText(*pane->Listing(), text);
+    if (!folder) return false;
+    pane->OnFileItemClicked(nullptr, QVariant::fromValue(folder));
+    return waitIdle(pane);
+}
+
 // The folder picker, answered by the test: each pick takes the next scripted folder path (an empty
 // one is a cancel). Installs itself while it lives.
 class ScriptedPicker : public Platform::Storage::FolderPicker {

@@ -144,8 +144,7 @@ private Q_SLOTS:
         for (VM_Manager *pane : ambient.Managers()) {
             QVERIFY(waitIdle(pane));
             for (const char *level : {"Files", "Documents", "Projects"}) {
-                pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), QString::fromLatin1(level))));
-                QVERIFY(waitIdle(pane));
+                QVERIFY(enterFolder(pane, QString::fromLatin1(level)));
             }
         }
         ambient.One()->Selected()->Add(itemWithText(*ambient.One()->Listing(), QStringLiteral("notes.txt")));

@@ -66,12 +66,6 @@ class FileBaseViewTest : public QObject {
     FileListView *list = nullptr;
     FileGridView *grid = nullptr;
 
-    void enter(VM_Manager *pane, const QString &text) {
-        const FileItemPtr folder = itemWithText(*pane->Listing(), text);
-        QVERIFY2(folder, qPrintable(text));
-        pane->OnFileItemClicked(nullptr, item(folder));
-        QVERIFY(waitIdle(pane));
-    }
     // The delegate of the listed item with that text.
     QQuickItem *row(FileItemsControl *view, const QString &text) {
         auto *pane = qobject_cast<VM_Manager *>(view->DataContext());
@@ -163,8 +157,8 @@ private Q_SLOTS:
         one = ambient->One();
         two = ambient->Two();
         QVERIFY(waitIdle(one) && waitIdle(two));
-        enter(one, QStringLiteral("tree"));
-        enter(two, QStringLiteral("tree"));
+        QVERIFY(enterFolder(one, QStringLiteral("tree")));
+        QVERIFY(enterFolder(two, QStringLiteral("tree")));
         host = std::make_unique<Testing::ControlHost>(*ui, VIEWS,
                                                       QVariantMap{{QStringLiteral("one"), QVariant::fromValue<QObject *>(one)},
                                                                   {QStringLiteral("two"), QVariant::fromValue<QObject *>(two)}});
@@ -275,7 +269,7 @@ private Q_SLOTS:
         QFETCH(int, action);
         QFETCH(QString, caption);
         if (what.startsWith(QStringLiteral("other")))
-            enter(two, QStringLiteral("Sub"));
+            QVERIFY(enterFolder(two, QStringLiteral("Sub")));
         if (where == QStringLiteral("root")) {
             one->CommandBack()->Execute();
             QVERIFY(waitIdle(one));
@@ -357,7 +351,7 @@ private Q_SLOTS:
     // Items dragged from the other pane's view are copied from its folder into this one's; the
     // source pane is the one the drag came from.
     void dropFromTheOtherPane() {
-        enter(two, QStringLiteral("Sub"));
+        QVERIFY(enterFolder(two, QStringLiteral("Sub")));
         std::unique_ptr<QMimeData> data(payload(two, {itemWithText(*two->Listing(), QStringLiteral("inner.txt"))}));
         QVERIFY(dropAt(below(list), *data));
         QCOMPARE(list->Fbv()->CopyParameter().toList().at(3).value<QObject *>(), two);

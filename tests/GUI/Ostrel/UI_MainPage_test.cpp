@@ -104,11 +104,7 @@ class UI_MainPageTest : public QObject {
     VM_Manager *localPane() { return workspace()->ambientAt(0)->One(); }
     VM_Manager *bluetoothPane() { return workspace()->ambientAt(0)->Two(); }
     bool enterFolder(VM_Manager *pane) {
-        auto item = TestSupport::itemWithText(*pane->Listing(), QFileInfo(folder).fileName());
-        if (!item)
-            return false;
-        pane->OnFileItemClicked(nullptr, QVariant::fromValue(item));
-        return TestSupport::waitIdle(pane) && !pane->IsRoot();
+        return TestSupport::enterFolder(pane, QFileInfo(folder).fileName()) && !pane->IsRoot();
     }
 
 private Q_SLOTS:

@@ -126,8 +126,7 @@ private Q_SLOTS:
         VM_Manager *pane = workspace.Ambients().first()->One();
         QVERIFY(TestSupport::waitIdle(pane));
         if (!atRoot) {
-            pane->OnFileItemClicked(nullptr, QVariant::fromValue(TestSupport::itemWithText(*pane->Listing(), "tree")));
-            QVERIFY(TestSupport::waitIdle(pane));
+            QVERIFY(TestSupport::enterFolder(pane, "tree"));
             QVERIFY(!pane->IsRoot());
         }
         const int count = pane->Listing()->Count();

@@ -79,13 +79,6 @@ class VM_ManagerTest : public QObject {
         waitIdle(a->Two());
         return a;
     }
-    // Enters the picked tree in the pane and waits for its listing.
-    void enterTree(VM_Manager *pane) {
-        const FileItemPtr root = itemWithText(*pane->Listing(), QStringLiteral("tree"));
-        QVERIFY(root);
-        pane->OnFileItemClicked(nullptr, QVariant::fromValue(root));
-        QVERIFY(waitIdle(pane));
-    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -281,7 +274,7 @@ private Q_SLOTS:
     void staleSelectionIsPruned() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         QCOMPARE(textsOf(*pane->Listing()), (QStringList{"sub", "a.txt", "b.txt", "c.txt"}));
         pane->ListingModel()->setSelected(1, true);
         pane->ListingModel()->setSelected(3, true);
@@ -313,7 +306,7 @@ private Q_SLOTS:
     void finishedHookHandsOver() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         pane->ListingModel()->setSelected(1, true);
         QStringList seen;
         connect(pane, &VM_Manager::PropertyChanged, this, [&](const QString &name) {
@@ -335,7 +328,7 @@ private Q_SLOTS:
     void copyAndMove() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         pane->ListingModel()->setSelected(1, true);
         pane->ListingModel()->setSelected(2, true);
         const FileListing picked = pane->Selected()->items();
@@ -367,7 +360,7 @@ private Q_SLOTS:
     void deleteAnsweredNo() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         pane->ListingModel()->setSelected(1, true);
         dialogs->Script(Answer::Choose(Components::MBox::ID_NO));
         pane->CommandDelete()->Execute();
@@ -381,7 +374,7 @@ private Q_SLOTS:
     void renameUnchanged() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         pane->ListingModel()->setSelected(1, true);
         dialogs->Script(Answer::Accept());
         pane->CommandRename()->Execute();
@@ -394,7 +387,7 @@ private Q_SLOTS:
     void backAndBreadcrumb() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "sub")));
         QVERIFY(waitIdle(pane));
         QCOMPARE(textsOf(*pane->Breadcrumb()).mid(1), (QStringList{"tree", "sub"}));
@@ -416,7 +409,7 @@ private Q_SLOTS:
     void fileClickOpens() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         Opener opener;
         QDesktopServices::setUrlHandler("file", &opener, "open");
         pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "b.txt")));

@@ -36,8 +36,7 @@ private Q_SLOTS:
     void byName() {
         VM_Manager pane(nullptr, E_Manager::fmLocal, QUuid());
         QVERIFY(waitIdle(&pane));
-        pane.OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane.Listing(), "tree")));
-        QVERIFY(waitIdle(&pane));
+        QVERIFY(enterFolder(&pane, "tree"));
         QVERIFY(pane.CommandCreate()->MenuEnabled());
 
         dialogs->Script(Answer::LeaveOpen());

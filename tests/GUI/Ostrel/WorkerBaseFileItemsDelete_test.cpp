@@ -146,8 +146,7 @@ private Q_SLOTS:
         pickFolder(dir);
         VM_Manager pane(nullptr, E_Manager::fmLocal, QUuid());
         QVERIFY(waitIdle(&pane));
-        pane.OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane.Listing(), "local")));
-        QVERIFY(waitIdle(&pane));
+        QVERIFY(enterFolder(&pane, "local"));
         pane.CommandSelectAll()->Execute();
         QFile::remove(dir + "/b.txt");
         QFile::remove(dir + "/c.txt");

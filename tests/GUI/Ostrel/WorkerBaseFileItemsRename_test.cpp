@@ -60,8 +60,7 @@ private Q_SLOTS:
         for (const char *name : {"a.txt", "b.txt", "c.txt"}) writeFile(dir + "/" + name);
         VM_Manager pane(nullptr, E_Manager::fmLocal, QUuid());
         QVERIFY(waitIdle(&pane));
-        pane.OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane.Listing(), "names")));
-        QVERIFY(waitIdle(&pane));
+        QVERIFY(enterFolder(&pane, "names"));
         pane.CommandSelectAll()->Execute();
         dialogs->Script(Answer::Accept({"x.txt", "c.txt", "y.txt"}));
         pane.CommandRename()->Execute();
@@ -78,8 +77,7 @@ private Q_SLOTS:
         writeFile(dir + "/last.txt");
         VM_Manager pane(nullptr, E_Manager::fmLocal, QUuid());
         QVERIFY(waitIdle(&pane));
-        pane.OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane.Listing(), "names")));
-        QVERIFY(waitIdle(&pane));
+        QVERIFY(enterFolder(&pane, "names"));
         auto held = std::make_shared<HeldItem>();
         Components::FileItemRenameList list{std::make_shared<FileItemRename>(FakeFileItem::file("fixed")),
                                             std::make_shared<FileItemRename>(held),

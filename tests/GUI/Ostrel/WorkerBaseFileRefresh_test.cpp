@@ -55,8 +55,7 @@ class WorkerBaseFileRefreshTest : public QObject {
     std::unique_ptr<VM_Manager> paneInTree() {
         auto pane = std::make_unique<VM_Manager>(nullptr, E_Manager::fmLocal, QUuid());
         waitIdle(pane.get());
-        pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "tree")));
-        waitIdle(pane.get());
+        enterFolder(pane.get(), "tree");
         return pane;
     }
     // A pane whose root holds the given folder.
@@ -116,8 +115,7 @@ private Q_SLOTS:
     void failedListingRestoresTheBreadcrumb() {
         QFETCH(QString, move);
         auto pane = paneInTree();
-        pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "sub")));
-        QVERIFY(waitIdle(pane.get()));
+        QVERIFY(enterFolder(pane.get(), "sub"));
         const FileListing crumbsBefore = pane->Breadcrumb()->items();
         const FileListing itemsBefore = pane->Listing()->items();
         const FileItemPtr deep = itemWithText(*pane->Listing(), "deep");

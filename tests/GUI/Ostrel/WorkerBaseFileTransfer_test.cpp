@@ -645,12 +645,8 @@ private Q_SLOTS:
         VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmLocal, std::nullopt, QUuid(), QUuid(), QUuid());
         VM_Manager *one = ambient.One(), *two = ambient.Two();
         QVERIFY(waitIdle(one) && waitIdle(two));
-        const auto enter = [](VM_Manager *pane, const QString &text) {
-            pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), text)));
-            return waitIdle(pane);
-        };
-        QVERIFY(enter(one, QFileInfo(src).fileName()));
-        QVERIFY(enter(two, QFileInfo(dst).fileName()));
+        QVERIFY(enterFolder(one, QFileInfo(src).fileName()));
+        QVERIFY(enterFolder(two, QFileInfo(dst).fileName()));
         Ran r;
         r.watch(one, "one");
         r.watch(two, "two");
@@ -662,7 +658,7 @@ private Q_SLOTS:
             QVERIFY(ambient.Clipboard()->IsFilled());
         }
         if (how == "within") {
-            QVERIFY(enter(one, "Docs"));
+            QVERIFY(enterFolder(one, "Docs"));
             r.log.clear();
             one->CommandPaste()->Execute();
         } else if (how == "drop") {
@@ -704,8 +700,7 @@ private Q_SLOTS:
         pickFolder(dst);
         local->CommandRefresh()->Execute();
         QVERIFY(waitIdle(local));
-        local->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*local->Listing(), QFileInfo(dst).fileName())));
-        QVERIFY(waitIdle(local));
+        QVERIFY(enterFolder(local, QFileInfo(dst).fileName()));
 
         device->Selected()->Add(itemWithText(*device->Listing(), "big.bin"));
         device->CommandCopy()->Execute();
