@@ -1,11 +1,15 @@
 #pragma once
 
+#include "support/ScopedEnvironment.h"
+
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <optional>
 
 namespace TestSupport {
 
@@ -58,8 +62,8 @@ private:
     QString m_address;
     QDBusConnection m_bus{QString()};
     QString m_error;
-    QByteArray m_savedAddress;
-    bool m_hadAddress = false;
+    // The test's system bus while the mock lives.
+    std::optional<Testing::ScopedEnvironment> m_systemBus;
 };
 
 } // namespace TestSupport

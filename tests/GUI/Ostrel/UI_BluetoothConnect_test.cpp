@@ -20,6 +20,7 @@
 #include "support/Panes.h"
 #include "support/QuickShell.h"
 #include "support/RecordingPresenter.h"
+#include "support/ScopedEnvironment.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
 
@@ -32,6 +33,7 @@ using namespace Corvane::GUI;
 using namespace Corvane::GUI::Ostrel;
 using Platform::Bluetooth::DeviceWatcher;
 using Platform::Bluetooth::RadioWatcher;
+using Testing::ScopedEnvironment;
 
 namespace {
 
@@ -42,19 +44,6 @@ const QString Device1 = QStringLiteral("org.bluez.Device1");
 const QString Hci0 = QStringLiteral("hci0");
 
 QString ftpId(const QString &address) { return QStringLiteral("obex-rfcomm://%1/1106").arg(address); }
-
-// Sets a variable for the life of a test.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment() { qputenv(m_name, m_old); }
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-};
 
 } // namespace
 

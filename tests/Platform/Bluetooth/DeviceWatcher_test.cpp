@@ -1,11 +1,13 @@
 #include "Platform/Bluetooth/DeviceWatcher.h"
 #include "Platform/Bluetooth/RadioWatcher.h"
 #include "support/BluezMock.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QtTest>
 #include <memory>
 
 using namespace Platform::Bluetooth;
+using Testing::ScopedEnvironment;
 
 namespace {
 
@@ -34,16 +36,6 @@ struct Events {
         QObject::connect(&w, &DeviceWatcher::Removed, [this](const QString &id) { list << "removed " + id; });
         QObject::connect(&w, &DeviceWatcher::EnumerationCompleted, [this] { list << QStringLiteral("completed"); });
     }
-};
-
-// Sets a variable for the life of a test.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char *name, const QByteArray &value) : m_name(name) { qputenv(name, value); }
-    ~ScopedEnvironment() { qunsetenv(m_name); }
-
-private:
-    const char *m_name;
 };
 
 } // namespace
