@@ -44,7 +44,7 @@ class EndToEndTest : public QObject {
         if (!QTest::qWaitFor([&] { return (item = lookUp()) != nullptr; }))
             return false;
         QTest::qWait(50); // laid out
-        QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QTest::mouseClick(window, Qt::LeftButton, {}, Testing::QuickShell::centre(item));
         return true;
     }
     // The command bar button of that command.

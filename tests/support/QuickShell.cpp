@@ -64,11 +64,14 @@ void QuickShell::settle() const {
     drawn.wait(1000);
 }
 
+QPoint QuickShell::centre(QQuickItem *item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 bool QuickShell::click(QQuickItem *item) const {
     if (!item || !window())
         return false;
-    QTest::mouseClick(window(), Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centre(item));
     return true;
 }
 

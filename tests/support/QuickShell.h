@@ -2,6 +2,7 @@
 
 #include "GUI/Shell.h"
 
+#include <QPoint>
 #include <QPointF>
 #include <QString>
 
@@ -39,6 +40,8 @@ public:
     void type(const QString &text) const;
     // Waits until the window has drawn a frame after everything it had to lay out.
     void settle() const;
+    // The item's centre in the window, where clicks, holds and drops aim.
+    static QPoint centre(QQuickItem *item);
     // A left click at the item's centre; false when there is no item.
     bool click(QQuickItem *item) const;
     // Saves what the window shows to path (PNG).

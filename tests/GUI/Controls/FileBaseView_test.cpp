@@ -79,9 +79,6 @@ class FileBaseViewTest : public QObject {
         ui->settle();
         return found;
     }
-    static QPoint centre(QQuickItem *item) {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
     // A point of the view below its items.
     static QPoint below(QQuickItem *view) { return view->mapToScene(QPointF(view->width() / 2, view->height() - 20)).toPoint(); }
 
@@ -289,8 +286,9 @@ private Q_SLOTS:
             data.reset(new QMimeData);
             data->setText(QStringLiteral("some text"));
         }
-        const QPoint at = where == QStringLiteral("view") || where == QStringLiteral("root") ? below(list)
-                                                                                            : centre(row(list, where));
+        const QPoint at = where == QStringLiteral("view") || where == QStringLiteral("root")
+                              ? below(list)
+                              : Testing::QuickShell::centre(row(list, where));
         const Answer answer = hover(at, *data);
         QCOMPARE(answer.accepted, action != 0);
         if (action)
@@ -336,7 +334,7 @@ private Q_SLOTS:
     void dropMenuOnAFolderItem() {
         DragDrop::addData(two, QVariantList{item(two->Listing()->at(0))});
         std::unique_ptr<QMimeData> data(urls({outside + "/x.txt"}));
-        QVERIFY(dropAt(centre(row(list, QStringLiteral("Sub"))), *data));
+        QVERIFY(dropAt(Testing::QuickShell::centre(row(list, QStringLiteral("Sub"))), *data));
         QCOMPARE(list->Fbv()->MenuHeader(), QStringLiteral("Into \"Sub\":"));
         const QVariantList parameter = list->Fbv()->MoveParameter().toList();
         QCOMPARE(parameter.at(0).toList().size(), 1);
@@ -374,7 +372,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(menu(list), "close");
         QTRY_VERIFY(!list->Fbv()->CopyParameter().isValid());
         QVERIFY(!hover(below(list), *data).accepted);
-        QVERIFY(!dropAt(centre(row(list, QStringLiteral("Sub"))), *data));
+        QVERIFY(!dropAt(Testing::QuickShell::centre(row(list, QStringLiteral("Sub"))), *data));
         QVERIFY(list->Fbv()->DragCaption().isEmpty());
         dialogs->AnswerOpen(Testing::RecordingPresenter::Answer::Cancel());
         QVERIFY(waitIdle(one));

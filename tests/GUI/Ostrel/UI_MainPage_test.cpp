@@ -462,7 +462,7 @@ private Q_SLOTS:
         // A real hold on the first item of the view.
         QQuickItem *first = Testing::QuickShell::named(view, QStringLiteral("FileItem0"));
         QTRY_VERIFY(first && first->isVisible() && first->height() > 0);
-        const QPoint at = first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint();
+        const QPoint at = Testing::QuickShell::centre(first);
         QTest::mousePress(ui->window(), Qt::LeftButton, {}, at);
         QTRY_VERIFY_WITH_TIMEOUT(pane->MultipleSelection(), 3000);
         QTest::mouseRelease(ui->window(), Qt::LeftButton, {}, at);
@@ -511,15 +511,12 @@ private Q_SLOTS:
         };
         QMimeData data;
         data.setData(Controls::DragEventArgs::PRIVATE_FORMAT, key.toUtf8());
-        const auto centre = [](QQuickItem *item) {
-            return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        };
         const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 
         // Over the other pane's delete button: refused.
         Controls::MenuBarControl *other = buttonOf(b);
         QVERIFY(other);
-        QDragEnterEvent refused(centre(other), all, &data, Qt::LeftButton, {});
+        QDragEnterEvent refused(Testing::QuickShell::centre(other), all, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(ui->window(), &refused);
         QVERIFY(!refused.isAccepted());
         QCOMPARE(other->Background(), UI_MainPage::NO_DRAGENTER_BRUSH);
@@ -529,7 +526,7 @@ private Q_SLOTS:
         // Over its own: accepted with the delete command's operation and caption, green.
         Controls::MenuBarControl *own = buttonOf(a);
         QVERIFY(own);
-        const QPoint at = centre(own);
+        const QPoint at = Testing::QuickShell::centre(own);
         QDragEnterEvent enter(at, all, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(ui->window(), &enter);
         QVERIFY(enter.isAccepted());
