@@ -13,6 +13,7 @@
 #include "support/LocalFiles.h"
 #include "support/Panes.h"
 #include "support/QuickShell.h"
+#include "support/Screenshots.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -182,7 +183,7 @@ private Q_SLOTS:
             });
             QVERIFY(checked > 10);
             QVERIFY(named > checked);
-            const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOTS");
+            const QString folder = Testing::screenshotFolder();
             const auto keep = [&](const char *name) {
                 if (folder.isEmpty())
                     return;
