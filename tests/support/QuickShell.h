@@ -36,6 +36,10 @@ public:
     // The name a screen reader is given for the item; empty when it has none.
     static QString accessibleName(QQuickItem *item);
 
+    // Answers back requests as the program does, for as long as the window lives: one page back
+    // when the frame can go back.
+    void goBackOnBackRequest();
+
     // Types text, key by key, into whatever has the focus (Latin-1 text).
     void type(const QString &text) const;
     // Waits until the window has drawn a frame after everything it had to lay out.

@@ -53,7 +53,6 @@ class UI_BluetoothConnectTest : public QObject {
     std::unique_ptr<TestSupport::BluezMock> mock;
     std::unique_ptr<Testing::QuickShell> ui;
     std::unique_ptr<Testing::RecordingPresenter> dialogs;
-    QObject backSubscriber;
     // The workspace's Bluetooth panes; the page is opened for the last one.
     QList<VM_Manager *> panes;
     QUuid paneUid;
@@ -67,9 +66,7 @@ class UI_BluetoothConnectTest : public QObject {
 
     // The connect page over a stand-in main page, once it is on the window.
     UI_BluetoothConnect *open(const QVariant &parameter) {
-        if (!frame().Navigate<Testing::HostPage>() || !frame().Navigate<UI_BluetoothConnect>(parameter))
-            return nullptr;
-        auto *page = qobject_cast<UI_BluetoothConnect *>(frame().Content());
+        auto *page = Testing::openOverHost<UI_BluetoothConnect>(frame(), parameter);
         if (!page || !QTest::qWaitFor([&] { return page->IsLoaded() && page->GridRootVisible(); }))
             return nullptr;
         return page;
@@ -147,18 +144,11 @@ private Q_SLOTS:
             });
         }
         paneUid = pane()->UID();
-        // What the program does with a back request: go back when the frame can.
-        connect(&Platform::SystemNavigation::GetForCurrentView(), &Platform::SystemNavigation::BackRequested,
-                &backSubscriber, [this](Platform::BackRequestedEventArgs &e) {
-                    if (!e.Handled && ui && frame().CanGoBack()) {
-                        e.Handled = true;
-                        frame().GoBack();
-                    }
-                });
     }
     void init() {
         ui = std::make_unique<Testing::QuickShell>(Xtra::Sys::IsMobile());
         QVERIFY(ui->isShown());
+        ui->goBackOnBackRequest();
         dialogs = std::make_unique<Testing::RecordingPresenter>();
         handed.clear();
         Components::MBox::SESSION().clear();

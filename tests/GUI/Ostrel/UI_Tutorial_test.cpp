@@ -26,11 +26,7 @@ class UI_TutorialTest : public QObject {
     QString tree;
 
     Frame &frame() { return *ui->shell().RootFrame(); }
-    UI_Tutorial *open() {
-        if (!frame().Navigate<Testing::HostPage>() || !frame().Navigate<UI_Tutorial>())
-            return nullptr;
-        return qobject_cast<UI_Tutorial *>(frame().Content());
-    }
+    UI_Tutorial *open() { return Testing::openOverHost<UI_Tutorial>(frame()); }
     static QQuickItem *named(UI_Tutorial *page, const char *name) { return page->FindName<QQuickItem>(name); }
 
 private Q_SLOTS:
