@@ -156,7 +156,7 @@ bool BluezMock::updateProperties(const QString &path, const QString &interface, 
 }
 
 bool BluezMock::setDeviceUuids(const QString &devicePath, const QStringList &uuids) {
-    return updateProperties(devicePath, QStringLiteral("org.bluez.Device1"), {{QStringLiteral("UUIDs"), uuids}});
+    return updateProperties(devicePath, Device1, {{QStringLiteral("UUIDs"), uuids}});
 }
 
 } // namespace TestSupport

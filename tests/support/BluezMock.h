@@ -13,6 +13,13 @@
 
 namespace TestSupport {
 
+// The service classes a mock device offers, as BlueZ spells them (object push, folder browsing,
+// phone book), and the interface of its devices.
+inline const QString Uuid1105 = QStringLiteral("00001105-0000-1000-8000-00805f9b34fb");
+inline const QString Uuid1106 = QStringLiteral("00001106-0000-1000-8000-00805f9b34fb");
+inline const QString Uuid112F = QStringLiteral("0000112f-0000-1000-8000-00805f9b34fb");
+inline const QString Device1 = QStringLiteral("org.bluez.Device1");
+
 // A private system bus (a dbus-daemon of our own, exported as DBUS_SYSTEM_BUS_ADDRESS) on which
 // python3-dbusmock's bluez5 template stands in for BlueZ. Qt keeps the first system bus it
 // connects to for the whole process, so create this before anything touches the system bus (in
