@@ -46,7 +46,7 @@ struct Device : ProfilePeer<BTFTPClient> {
         waitIdle(&pane);
     }
     ~Device() { pane.initConnection(nullptr, nullptr); }
-    QString path(const QString &relative) const { return mode->root() + u'/' + relative; }
+    QString path(const QString &relative) const { return mode->path(relative); }
     // Deletes docs through the command, answering its question with Yes.
     void deleteDocs(Testing::RecordingPresenter &dialogs) {
         pane.ListingModel()->setSelected(pane.Listing()->indexOf(itemWithText(*pane.Listing(), "docs")), true);

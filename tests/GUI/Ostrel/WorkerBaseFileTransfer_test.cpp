@@ -165,7 +165,7 @@ struct Device : ProfilePeer<BTFTPClient> {
         client->connect({});
         root = std::make_shared<FileItemBTFTP>(client);
     }
-    QString path(const QString &relative) const { return mode->root() + u'/' + relative; }
+    QString path(const QString &relative) const { return mode->path(relative); }
     void write(const QString &relative, const QByteArray &data) const { QVERIFY(writeFile(path(relative), data)); }
     FileItemPtr item(const QString &folder, const QString &name) {
         FileItemPtr at = root;
