@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GUI/Ostrel/VM_Manager.h"
+#include "GUI/Ostrel/Worker.h"
 #include "LIB/FileEngine/ObservableFileListing.h"
 #include "Platform/Storage/FolderPicker.h"
 #include "Platform/Storage/MostRecentlyUsedList.h"
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <utility>
 
 namespace TestSupport {
 
@@ -24,6 +26,20 @@ inline bool waitIdle(const Corvane::GUI::Ostrel::VM_Manager *pane, int timeoutMs
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return !pane->IsWorking();
+}
+
+// Calls started(operation) for every operation that starts on the pane, while context lives.
+template <class Started>
+void onEveryOperation(Corvane::GUI::Ostrel::VM_Manager *pane, QObject *context, Started started) {
+    QObject::connect(pane, &Corvane::GUI::Ostrel::VM_Manager::PropertyChanged, context,
+                     [pane, started = std::move(started)](const QString &property) mutable {
+                         if (property == QLatin1String("Worker") && pane->Worker()) started(pane->Worker());
+                     });
+}
+
+// The class name of an operation without its namespace, "WorkerBaseFileTransfer" say.
+inline QString operationName(const QObject *operation) {
+    return QString::fromLatin1(operation->metaObject()->className()).section(u':', -1);
 }
 
 // Makes a local folder one of the roots every local pane lists, as if the user had picked it.

@@ -133,9 +133,9 @@ private Q_SLOTS:
             VM_Workspace::Instance()->AddAmbient(E_Manager::fmBluetooth, QString::fromLatin1(name));
             VM_Manager *bluetooth = VM_Workspace::Instance()->Ambients().last()->Two();
             panes << bluetooth;
-            connect(bluetooth, &AbsViewModel::PropertyChanged, this, [this, bluetooth](const QString &property) {
-                auto *connecting = qobject_cast<WorkerBaseConnectBluetooth *>(bluetooth->Worker());
-                if (property != QLatin1String("Worker") || !connecting)
+            TestSupport::onEveryOperation(bluetooth, this, [this, bluetooth](QObject *operation) {
+                auto *connecting = qobject_cast<WorkerBaseConnectBluetooth *>(operation);
+                if (!connecting)
                     return;
                 connect(connecting, &WorkerBaseConnectBluetooth::serviceChanged, this, [this, bluetooth, connecting] {
                     if (connecting->Service())

@@ -35,11 +35,9 @@ struct Watch {
     QList<int> steps;
     QString device;
     explicit Watch(VM_Manager *pane) {
-        QObject::connect(pane, &AbsViewModel::PropertyChanged, pane, [this, pane](const QString &p) {
-            if (p != QLatin1String("Worker") || !pane->Worker())
-                return;
-            ran << QString::fromLatin1(pane->Worker()->metaObject()->className()).section(u':', -1);
-            if (auto *c = qobject_cast<WorkerBaseConnectBluetooth *>(pane->Worker()))
+        onEveryOperation(pane, pane, [this](QObject *operation) {
+            ran << operationName(operation);
+            if (auto *c = qobject_cast<WorkerBaseConnectBluetooth *>(operation))
                 QObject::connect(c, &AbsViewModel::PropertyChanged, c, [this, c](const QString &q) {
                     if (q == QLatin1String("Step"))
                         steps << c->Step();

@@ -59,9 +59,9 @@ struct Device : ProfilePeer<BTFTPClient> {
 struct Shown {
     QStringList names, paths;
     Shown(VM_Manager *pane, QObject *context) {
-        QObject::connect(pane, &VM_Manager::PropertyChanged, context, [this, pane, context](const QString &name) {
-            auto *items = qobject_cast<WorkerBaseFileItems *>(pane->Worker());
-            if (name != "Worker" || !items) return;
+        onEveryOperation(pane, context, [this, context](QObject *operation) {
+            auto *items = qobject_cast<WorkerBaseFileItems *>(operation);
+            if (!items) return;
             QObject::connect(items, &WorkerBaseFileItems::itemNameChanged, context, [this, items] { names << items->ItemName(); });
             QObject::connect(items, &WorkerBaseFileItems::itemPathChanged, context, [this, items] { paths << items->ItemPath(); });
         });

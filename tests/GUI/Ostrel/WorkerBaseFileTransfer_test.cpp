@@ -186,10 +186,7 @@ struct Device : ProfilePeer<BTFTPClient> {
 struct Ran {
     QStringList log;
     void watch(VM_Manager *pane, const QString &name) {
-        QObject::connect(pane, &AbsViewModel::PropertyChanged, pane, [this, pane, name](const QString &p) {
-            if (p == QLatin1String("Worker") && pane->Worker())
-                log << name + u':' + QString::fromLatin1(pane->Worker()->metaObject()->className()).section(u':', -1);
-        });
+        onEveryOperation(pane, pane, [this, name](QObject *operation) { log << name + u':' + operationName(operation); });
     }
 };
 
