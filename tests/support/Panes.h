@@ -18,13 +18,16 @@ namespace TestSupport {
 
 // Helpers of the tests of panes and their operations.
 
+// Deletes now the objects whose deletion was deferred, finished operations among them.
+inline void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
 // Runs the event loop until the pane runs no operation (false when it still does at the deadline),
 // then lets the operations' deferred deletions happen.
 inline bool waitIdle(const Corvane::GUI::Ostrel::VM_Manager *pane, int timeoutMs = 10000) {
     QDeadlineTimer deadline(timeoutMs);
     while (pane->IsWorking() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletions();
     return !pane->IsWorking();
 }
 

@@ -172,7 +172,7 @@ private Q_SLOTS:
         ambient.reset();
         dialogs.reset();
         ui.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushDeletions();
     }
 
     // In standard selection a tap is a click: a folder is entered.

@@ -13,6 +13,7 @@
 #include "support/LocalFiles.h"
 #include "support/ObjectPushMode.h"
 #include "support/ProfilePeer.h"
+#include "support/PaneCase.h"
 #include "support/Panes.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
@@ -66,10 +67,8 @@ public Q_SLOTS:
 
 } // namespace
 
-class VM_ManagerTest : public QObject {
+class VM_ManagerTest : public QObject, public TestSupport::PaneCase {
     Q_OBJECT
-    std::unique_ptr<Testing::TempHome> home;
-    std::unique_ptr<Testing::RecordingPresenter> dialogs;
     QString tree;
 
     // A local ambient whose panes are idle, with the test tree picked as a root.
@@ -82,12 +81,10 @@ class VM_ManagerTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        home = std::make_unique<Testing::TempHome>();
-        dialogs = std::make_unique<Testing::RecordingPresenter>();
-        tree = home->makeFolder(QStringLiteral("tree"));
-        pickFolder(tree);
+        openCase();
+        tree = pickedFolder(QStringLiteral("tree"));
     }
-    void cleanupTestCase() { dialogs.reset(); }
+    void cleanupTestCase() { closeCase(); }
     void init() {
         dialogs->requests.clear();
         QDir(tree).removeRecursively();
@@ -96,7 +93,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushDeletions();
     }
 
     // A new pane of either kind.

@@ -82,7 +82,7 @@ private Q_SLOTS:
     void init() { dialogs->requests.clear(); }
     void cleanup() {
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushDeletions();
     }
 
     // The container's Guid: the device address and the short id, least significant byte first.

@@ -6,6 +6,7 @@
 #include "LIB/FileEngine/FileItemBTFTP.h"
 #include "support/FolderBrowsingMode.h"
 #include "support/LocalFiles.h"
+#include "support/PaneCase.h"
 #include "support/Panes.h"
 #include "support/ProfilePeer.h"
 #include "support/RecordingPresenter.h"
@@ -70,19 +71,14 @@ struct Shown {
 
 } // namespace
 
-class WorkerBaseFileItemsDeleteTest : public QObject {
+class WorkerBaseFileItemsDeleteTest : public QObject, public TestSupport::PaneCase {
     Q_OBJECT
-    std::unique_ptr<Testing::TempHome> home;
-    std::unique_ptr<Testing::RecordingPresenter> dialogs;
 
 private Q_SLOTS:
-    void initTestCase() {
-        home = std::make_unique<Testing::TempHome>();
-        dialogs = std::make_unique<Testing::RecordingPresenter>();
-    }
-    void cleanupTestCase() { dialogs.reset(); }
+    void initTestCase() { openCase(); }
+    void cleanupTestCase() { closeCase(); }
     void init() { dialogs->requests.clear(); }
-    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void cleanup() { flushDeletions(); }
 
     // The device refuses the folder while it holds anything: its content goes first, depth first,
     // then the folder; each attempt is shown.

@@ -8,6 +8,7 @@
 #include "GUI/Ostrel/WorkerBaseFileRefreshGoto.h"
 #include "support/FakeFileItem.h"
 #include "support/LocalFiles.h"
+#include "support/PaneCase.h"
 #include "support/Panes.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
@@ -45,10 +46,8 @@ using Refresh = WorkerBaseFileRefresh;
 
 } // namespace
 
-class WorkerBaseFileRefreshTest : public QObject {
+class WorkerBaseFileRefreshTest : public QObject, public TestSupport::PaneCase {
     Q_OBJECT
-    std::unique_ptr<Testing::TempHome> home;
-    std::unique_ptr<Testing::RecordingPresenter> dialogs;
     QString tree;
 
     // A local pane showing the picked tree.
@@ -68,19 +67,17 @@ class WorkerBaseFileRefreshTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        home = std::make_unique<Testing::TempHome>();
-        dialogs = std::make_unique<Testing::RecordingPresenter>();
-        tree = home->makeFolder(QStringLiteral("tree"));
-        pickFolder(tree);
+        openCase();
+        tree = pickedFolder(QStringLiteral("tree"));
     }
-    void cleanupTestCase() { dialogs.reset(); }
+    void cleanupTestCase() { closeCase(); }
     void init() {
         dialogs->requests.clear();
         QDir(tree).removeRecursively();
         QDir().mkpath(tree + "/sub/deep");
         for (const char *name : {"a.txt", "sub/b.txt", "sub/deep/c.txt"}) writeFile(tree + "/" + name);
     }
-    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void cleanup() { flushDeletions(); }
 
     // Down two levels, back to the first by the breadcrumb, then up to the root.
     void walkTheTree() {
