@@ -19,6 +19,7 @@
 #include "Platform/SystemNavigation.h"
 #include "GUI/MenuCommand.h"
 #include "support/FolderBrowsingMode.h"
+#include "support/HostPage.h"
 #include "support/LocalFiles.h"
 #include "support/ObexTestPeer.h"
 #include "support/Panes.h"
@@ -41,18 +42,6 @@ using ::Ostrel::App;
 using Platform::SystemNavigation;
 using TestSupport::readFile;
 using TestSupport::writeFile;
-
-namespace Testing {
-
-// Another page to navigate to (its markup is the navigation tests' page).
-class NavPage : public Page {
-    Q_OBJECT
-public:
-    NavPage() { InitializeComponent(); }
-    Q_INVOKABLE void Next_Click() {}
-};
-
-} // namespace Testing
 
 namespace {
 
@@ -109,7 +98,7 @@ class AppTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         home = std::make_unique<Testing::TempHome>();
-        Frame::Register<Testing::NavPage>();
+        Frame::Register<Testing::HostPage>();
     }
     void init() {
         qunsetenv("OSTREL_DEVICE_FAMILY");
@@ -195,7 +184,7 @@ private Q_SLOTS:
         App app;
         QVERIFY(launch(app));
         QCOMPARE(visible(), firstPage);
-        QVERIFY(app.RootFrame()->Navigate<Testing::NavPage>());
+        QVERIFY(app.RootFrame()->Navigate<Testing::HostPage>());
         QVERIFY(visible());
 
         Platform::BackRequestedEventArgs e;
@@ -229,8 +218,8 @@ private Q_SLOTS:
         QCOMPARE(VM_Workspace::Instance()->Count(), 3);
         QCOMPARE(settings.DualManagerPortrait(), Settings::TriState::DISABLED);
         // One subscription to the back request: one request, one step back.
-        QVERIFY(app.RootFrame()->Navigate<Testing::NavPage>());
-        QVERIFY(app.RootFrame()->Navigate<Testing::NavPage>());
+        QVERIFY(app.RootFrame()->Navigate<Testing::HostPage>());
+        QVERIFY(app.RootFrame()->Navigate<Testing::HostPage>());
         QVERIFY(SystemNavigation::GetForCurrentView().RequestBack());
         QCOMPARE(app.RootFrame()->BackStackDepth(), 1);
         settings.SetItem(Settings::DUAL_PORTRAIT, Settings::Box(Settings::TriState::AUTO));
@@ -264,7 +253,7 @@ private Q_SLOTS:
         QVERIFY(readFile(workspaceFile()).contains("<name>Saved</name>"));
         QCOMPARE(values.valueAs<qint32>(UI_MainPage::LST_AMBIENT), std::optional<qint32>(0));
 
-        QVERIFY(app.RootFrame()->Navigate<Testing::NavPage>());
+        QVERIFY(app.RootFrame()->Navigate<Testing::HostPage>());
         values.Remove(UI_MainPage::LST_AMBIENT);
         QFile::remove(workspaceFile());
         app.OnSuspending();
@@ -322,7 +311,7 @@ private Q_SLOTS:
         VM_Manager *local = ambient->One();
         VM_Manager *remote = ambient->Two();
         QVERIFY(TestSupport::waitIdle(local));
-        remote->StartConnectBluetooth(QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port()));
+        remote->StartConnectBluetooth(peer.identifier());
         QVERIFY(TestSupport::waitIdle(remote));
         QVERIFY(remote->IsConnected());
         const auto big = TestSupport::itemWithText(*remote->Listing(), "big.bin");
@@ -333,8 +322,7 @@ private Q_SLOTS:
         TestSupport::pickFolder(inbox);
         local->CommandRefresh()->Execute();
         QVERIFY(TestSupport::waitIdle(local));
-        local->OnFileItemClicked(nullptr, QVariant::fromValue(TestSupport::itemWithText(*local->Listing(), "Silent")));
-        QVERIFY(TestSupport::waitIdle(local));
+        QVERIFY(TestSupport::enterFolder(local, "Silent"));
         local->CommandPaste()->Execute();
         QVERIFY(local->IsWorking());
         QTRY_VERIFY(peer.requestCount() > 0 && peer.requests().last().find(TestSupport::Obex::Name) &&

@@ -44,7 +44,7 @@ class EndToEndTest : public QObject {
         if (!QTest::qWaitFor([&] { return (item = lookUp()) != nullptr; }))
             return false;
         QTest::qWait(50); // laid out
-        QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QTest::mouseClick(window, Qt::LeftButton, {}, Testing::QuickShell::centre(item));
         return true;
     }
     // The command bar button of that command.
@@ -67,7 +67,7 @@ private Q_SLOTS:
         QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(photo.data()), photo.size() / 4);
         QVERIFY(TestSupport::writeFile(device->root() + "/photo.jpg", photo));
         peer.setMode(device);
-        qputenv("OSTREL_OBEX_TCP", QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port()).toUtf8());
+        qputenv("OSTREL_OBEX_TCP", peer.identifier().toUtf8());
         qputenv("OSTREL_DEVICE_FAMILY", "Windows.Desktop");
         const QString inbox = home->makeFolder(QStringLiteral("Inbox"));
         TestSupport::pickFolder(inbox);
@@ -104,8 +104,7 @@ private Q_SLOTS:
         remote->ListingModel()->setSelected(remote->Listing()->indexOf(TestSupport::itemWithText(*remote->Listing(), "photo.jpg")), true);
         QVERIFY(click(window, buttonOf(main, remote->CommandCopy())));
         QVERIFY(TestSupport::waitIdle(local));
-        local->OnFileItemClicked(nullptr, QVariant::fromValue(TestSupport::itemWithText(*local->Listing(), "Inbox")));
-        QVERIFY(TestSupport::waitIdle(local));
+        QVERIFY(TestSupport::enterFolder(local, "Inbox"));
         QVERIFY(local->CommandPaste()->MenuEnabled());
         QVERIFY(click(window, buttonOf(main, local->CommandPaste())));
         QTRY_VERIFY(local->IsWorking() || TestSupport::readFile(inbox + "/photo.jpg") == photo);

@@ -90,7 +90,7 @@ int main(int argc, char **argv) {
     makeFolder(device->root(), {"DCIM", "Documents", "Music", "Ringtones"}, {"IMG_2041.jpg", "IMG_2042.jpg", "voice memo.m4a"});
     TestSupport::writeFile(device->root() + "/holiday video.mp4", QByteArray(4 << 20, 'v'));
     peer.setMode(device);
-    const QString identifier = QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port());
+    const QString identifier = peer.identifier();
     qputenv("OSTREL_OBEX_TCP", identifier.toUtf8());
 
     // The local side: a folder the user picked, with folders and files.
@@ -117,9 +117,7 @@ int main(int argc, char **argv) {
     VM_Manager *remote = bluetooth->Two();
     // Into the pictures folder.
     TestSupport::waitIdle(local);
-    if (auto item = TestSupport::itemWithText(*local->Listing(), QFileInfo(pictures).fileName()))
-        local->OnFileItemClicked(nullptr, QVariant::fromValue(item));
-    TestSupport::waitIdle(local);
+    TestSupport::enterFolder(local, QFileInfo(pictures).fileName());
     remote->StartConnectBluetooth(identifier);
     TestSupport::waitIdle(remote);
 

@@ -24,9 +24,6 @@ void dieWithTest(QProcess &process) {
 } // namespace
 
 BluezMock::BluezMock() {
-    m_hadAddress = qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS");
-    m_savedAddress = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
-
     // Any user may own any name on a bus of the session kind, which the mock needs for org.bluez.
     dieWithTest(m_daemon);
     m_daemon.start(QStringLiteral("dbus-daemon"),
@@ -47,7 +44,7 @@ BluezMock::BluezMock() {
         m_error = QStringLiteral("dbus-daemon gave no address: %1").arg(QString::fromUtf8(m_daemon.readAllStandardError()));
         return;
     }
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_address.toUtf8());
+    m_systemBus.emplace("DBUS_SYSTEM_BUS_ADDRESS", m_address.toUtf8());
     m_bus = QDBusConnection::connectToBus(m_address, ConnectionName);
     if (!m_bus.isConnected())
         m_error = QStringLiteral("cannot connect to the private bus: %1").arg(m_bus.lastError().message());
@@ -58,10 +55,7 @@ BluezMock::~BluezMock() {
     m_bus = QDBusConnection(QString());
     QDBusConnection::disconnectFromBus(ConnectionName);
     end(m_daemon);
-    if (m_hadAddress)
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_savedAddress);
-    else
-        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    m_systemBus.reset();
 }
 
 void BluezMock::end(QProcess &process) {
@@ -162,7 +156,7 @@ bool BluezMock::updateProperties(const QString &path, const QString &interface, 
 }
 
 bool BluezMock::setDeviceUuids(const QString &devicePath, const QStringList &uuids) {
-    return updateProperties(devicePath, QStringLiteral("org.bluez.Device1"), {{QStringLiteral("UUIDs"), uuids}});
+    return updateProperties(devicePath, Device1, {{QStringLiteral("UUIDs"), uuids}});
 }
 
 } // namespace TestSupport

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScopedEnvironment.h"
+
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QProcess>
@@ -7,7 +9,16 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace TestSupport {
+
+// The service classes a mock device offers, as BlueZ spells them (object push, folder browsing,
+// phone book), and the interface of its devices.
+inline const QString Uuid1105 = QStringLiteral("00001105-0000-1000-8000-00805f9b34fb");
+inline const QString Uuid1106 = QStringLiteral("00001106-0000-1000-8000-00805f9b34fb");
+inline const QString Uuid112F = QStringLiteral("0000112f-0000-1000-8000-00805f9b34fb");
+inline const QString Device1 = QStringLiteral("org.bluez.Device1");
 
 // A private system bus (a dbus-daemon of our own, exported as DBUS_SYSTEM_BUS_ADDRESS) on which
 // python3-dbusmock's bluez5 template stands in for BlueZ. Qt keeps the first system bus it
@@ -58,8 +69,8 @@ private:
     QString m_address;
     QDBusConnection m_bus{QString()};
     QString m_error;
-    QByteArray m_savedAddress;
-    bool m_hadAddress = false;
+    // The test's system bus while the mock lives.
+    std::optional<Testing::ScopedEnvironment> m_systemBus;
 };
 
 } // namespace TestSupport

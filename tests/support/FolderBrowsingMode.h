@@ -22,6 +22,8 @@ public:
     explicit FolderBrowsingMode(const QString &rootPath);
 
     QString root() const { return m_root.absolutePath(); }
+    // Where a file the device holds at relative (to the root) lies on the local disk.
+    QString path(const QString &relative) const { return root() + u'/' + relative; }
 
     // The folder-listing document of a folder, as this server sends it.
     static QByteArray folderListing(const QDir &folder, bool atRoot);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "GUI/Frame.h"
 #include "GUI/Page.h"
+
+#include <QVariant>
 
 namespace Testing {
 
@@ -11,5 +14,14 @@ class HostPage : public Corvane::GUI::Page {
 public:
     HostPage() { InitializeComponent(); }
 };
+
+// Opens the page under test, with the parameter, over a host page (both registered with the frame);
+// null when either navigation fails.
+template <class P>
+P *openOverHost(Corvane::GUI::Frame &frame, const QVariant &parameter = QVariant()) {
+    if (!frame.Navigate<HostPage>() || !frame.Navigate<P>(parameter))
+        return nullptr;
+    return qobject_cast<P *>(frame.Content());
+}
 
 } // namespace Testing

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include <QString>
+
 namespace TestSupport {
 
 // A scriptable OBEX server for tests. It serves one connection at a time on its own thread with
@@ -32,6 +34,11 @@ public:
 
     // TCP: the port on 127.0.0.1 (0 over a socketpair).
     quint16 port() const { return m_port; }
+    // TCP: the identifier the program connects by to the peer's service with that short UUID
+    // ("1106" folder browsing, "1105" object push, "112F" phone book).
+    QString identifier(const QString &shortId = QStringLiteral("1106")) const {
+        return QStringLiteral("obex-tcp://127.0.0.1:%1/%2").arg(m_port).arg(shortId);
+    }
     // Socketpair: the client end, now owned by the caller (-1 over TCP or when taken already).
     int takeClientFd();
     // Closes the connection, stops the thread and waits for it; idempotent, never hangs.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GUI/Ostrel/VM_Manager.h"
+#include "GUI/Ostrel/Worker.h"
 #include "LIB/FileEngine/ObservableFileListing.h"
 #include "Platform/Storage/FolderPicker.h"
 #include "Platform/Storage/MostRecentlyUsedList.h"
@@ -11,10 +12,14 @@
 #include <QStringList>
 
 #include <deque>
+#include <utility>
 
 namespace TestSupport {
 
 // Helpers of the tests of panes and their operations.
+
+// Deletes now the objects whose deletion was deferred, finished operations among them.
+inline void flushDeletions() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Runs the event loop until the pane runs no operation (false when it still does at the deadline),
 // then lets the operations' deferred deletions happen.
@@ -22,8 +27,22 @@ inline bool waitIdle(const Corvane::GUI::Ostrel::VM_Manager *pane, int timeoutMs
     QDeadlineTimer deadline(timeoutMs);
     while (pane->IsWorking() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushDeletions();
     return !pane->IsWorking();
+}
+
+// Calls started(operation) for every operation that starts on the pane, while context lives.
+template <class Started>
+void onEveryOperation(Corvane::GUI::Ostrel::VM_Manager *pane, QObject *context, Started started) {
+    QObject::connect(pane, &Corvane::GUI::Ostrel::VM_Manager::PropertyChanged, context,
+                     [pane, started = std::move(started)](const QString &property) mutable {
+                         if (property == QLatin1String("Worker") && pane->Worker()) started(pane->Worker());
+                     });
+}
+
+// The class name of an operation without its namespace, "WorkerBaseFileTransfer" say.
+inline QString operationName(const QObject *operation) {
+    return QString::fromLatin1(operation->metaObject()->className()).section(u':', -1);
 }
 
 // Makes a local folder one of the roots every local pane lists, as if the user had picked it.
@@ -44,6 +63,15 @@ inline Corvane::LIB::FileEngine::FileItemPtr itemWithText(const Corvane::LIB::Fi
     for (const Corvane::LIB::FileEngine::FileItemPtr &item : listing.items())
         if (item && item->Text() == text) return item;
     return nullptr;
+}
+
+// Enters the listed folder with that display text, as a click on it does, and waits for its listing;
+// false when no item has that text or the pane still works at the deadline.
+inline bool enterFolder(Corvane::GUI::Ostrel::VM_Manager *pane, const QString &text) {
+    const Corvane::LIB::FileEngine::FileItemPtr folder = itemWithText(*pane->Listing(), text);
+    if (!folder) return false;
+    pane->OnFileItemClicked(nullptr, QVariant::fromValue(folder));
+    return waitIdle(pane);
 }
 
 // The folder picker, answered by the test: each pick takes the next scripted folder path (an empty

@@ -1,7 +1,9 @@
 #include "support/QuickShell.h"
 
 #include "GUI/Components/QuickDialogPresenter.h"
+#include "GUI/Frame.h"
 #include "GUI/Xtra/Utility.h"
+#include "Platform/SystemNavigation.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -19,6 +21,17 @@ QuickShell::QuickShell(bool mobile) : m_shell(mobile) {
         return;
     window()->show();
     m_shown = QTest::qWaitForWindowExposed(window());
+}
+
+void QuickShell::goBackOnBackRequest() {
+    QObject::connect(&Platform::SystemNavigation::GetForCurrentView(), &Platform::SystemNavigation::BackRequested,
+                     &m_shell, [this](Platform::BackRequestedEventArgs &e) {
+                         Corvane::GUI::Frame *frame = m_shell.RootFrame();
+                         if (!e.Handled && frame && frame->CanGoBack()) {
+                             e.Handled = true;
+                             frame->GoBack();
+                         }
+                     });
 }
 
 QObject *QuickShell::dialog() const { return m_shell.Presenter() ? m_shell.Presenter()->OpenView() : nullptr; }
@@ -64,11 +77,14 @@ void QuickShell::settle() const {
     drawn.wait(1000);
 }
 
+QPoint QuickShell::centre(QQuickItem *item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 bool QuickShell::click(QQuickItem *item) const {
     if (!item || !window())
         return false;
-    QTest::mouseClick(window(), Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centre(item));
     return true;
 }
 

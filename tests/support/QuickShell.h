@@ -2,6 +2,7 @@
 
 #include "GUI/Shell.h"
 
+#include <QPoint>
 #include <QPointF>
 #include <QString>
 
@@ -35,10 +36,16 @@ public:
     // The name a screen reader is given for the item; empty when it has none.
     static QString accessibleName(QQuickItem *item);
 
+    // Answers back requests as the program does, for as long as the window lives: one page back
+    // when the frame can go back.
+    void goBackOnBackRequest();
+
     // Types text, key by key, into whatever has the focus (Latin-1 text).
     void type(const QString &text) const;
     // Waits until the window has drawn a frame after everything it had to lay out.
     void settle() const;
+    // The item's centre in the window, where clicks, holds and drops aim.
+    static QPoint centre(QQuickItem *item);
     // A left click at the item's centre; false when there is no item.
     bool click(QQuickItem *item) const;
     // Saves what the window shows to path (PNG).

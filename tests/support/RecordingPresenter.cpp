@@ -30,6 +30,13 @@ QStringList RecordingPresenter::Titles() const {
     return titles;
 }
 
+QStringList RecordingPresenter::Contents() const {
+    QStringList contents;
+    for (const auto &request : requests)
+        contents << request->content;
+    return contents;
+}
+
 void RecordingPresenter::Present(const std::shared_ptr<DialogRequest> &request) {
     requests << request;
     Answer next;

@@ -39,7 +39,9 @@ public:
     void Script(Answer answer) { m_script.push_back(std::move(answer)); }
     // Every request presented so far, in order.
     QList<std::shared_ptr<Corvane::GUI::Components::DialogRequest>> requests;
+    // The titles, and the messages, of the requests so far, in order.
     QStringList Titles() const;
+    QStringList Contents() const;
     // The request left open; null when none.
     std::shared_ptr<Corvane::GUI::Components::DialogRequest> Open() const { return m_open; }
     // Answers the request left open.

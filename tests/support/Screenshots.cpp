@@ -16,8 +16,10 @@ void addScreenshotRows() {
     }
 }
 
+QString screenshotFolder() { return qEnvironmentVariable("OSTREL_SCREENSHOTS"); }
+
 QString screenshotPath(const QString &name, QSize size) {
-    const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOTS");
+    const QString folder = screenshotFolder();
     if (folder.isEmpty())
         return QString();
     return QStringLiteral("%1/pages-%2-%3x%4.png").arg(folder, name).arg(size.width()).arg(size.height());

@@ -4,6 +4,7 @@
 #include "Platform/LocalSettings.h"
 #include "Platform/SystemNavigation.h"
 #include "support/QuickShell.h"
+#include "support/Screenshots.h"
 #include "support/TempHome.h"
 
 #include <QQuickItem>
@@ -142,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(command(0)->height(), qreal(mobile ? 48 : 40));
         QCOMPARE(command(0)->height(), qreal(ui->shell().Theme()->touchTarget()));
         // A look at a dialog on a phone and on the desktop, when asked for.
-        const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOTS");
+        const QString folder = Testing::screenshotFolder();
         if (!folder.isEmpty())
             QVERIFY(ui->grab(folder + (mobile ? "/notice-phone.png" : "/notice-desktop.png")));
         DialogService::Instance().DismissOpen();

@@ -5,6 +5,7 @@
 #include "support/FakeFileItem.h"
 #include "support/QuickShell.h"
 #include "support/RecordingPresenter.h"
+#include "support/Screenshots.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -116,7 +117,7 @@ private Q_SLOTS:
         QQuickItem *warning = ui->named(ui->dialog(), QStringLiteral("WarnText"));
         QVERIFY(warning);
         QCOMPARE(warning->isVisible(), virtualEntry);
-        const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOTS");
+        const QString folder = Testing::screenshotFolder();
         if (virtualEntry && !folder.isEmpty()) {
             QTRY_VERIFY(box(0) && box(0)->hasActiveFocus());
             QVERIFY(ui->grab(folder + "/rename-phone.png"));

@@ -13,6 +13,7 @@
 #include "support/LocalFiles.h"
 #include "support/Panes.h"
 #include "support/QuickShell.h"
+#include "support/Screenshots.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -144,8 +145,7 @@ private Q_SLOTS:
         for (VM_Manager *pane : ambient.Managers()) {
             QVERIFY(waitIdle(pane));
             for (const char *level : {"Files", "Documents", "Projects"}) {
-                pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), QString::fromLatin1(level))));
-                QVERIFY(waitIdle(pane));
+                QVERIFY(enterFolder(pane, QString::fromLatin1(level)));
             }
         }
         ambient.One()->Selected()->Add(itemWithText(*ambient.One()->Listing(), QStringLiteral("notes.txt")));
@@ -183,7 +183,7 @@ private Q_SLOTS:
             });
             QVERIFY(checked > 10);
             QVERIFY(named > checked);
-            const QString folder = qEnvironmentVariable("OSTREL_SCREENSHOTS");
+            const QString folder = Testing::screenshotFolder();
             const auto keep = [&](const char *name) {
                 if (folder.isEmpty())
                     return;

@@ -66,12 +66,6 @@ class FileBaseViewTest : public QObject {
     FileListView *list = nullptr;
     FileGridView *grid = nullptr;
 
-    void enter(VM_Manager *pane, const QString &text) {
-        const FileItemPtr folder = itemWithText(*pane->Listing(), text);
-        QVERIFY2(folder, qPrintable(text));
-        pane->OnFileItemClicked(nullptr, item(folder));
-        QVERIFY(waitIdle(pane));
-    }
     // The delegate of the listed item with that text.
     QQuickItem *row(FileItemsControl *view, const QString &text) {
         auto *pane = qobject_cast<VM_Manager *>(view->DataContext());
@@ -84,9 +78,6 @@ class FileBaseViewTest : public QObject {
         // Where the view has laid it out.
         ui->settle();
         return found;
-    }
-    static QPoint centre(QQuickItem *item) {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
     // A point of the view below its items.
     static QPoint below(QQuickItem *view) { return view->mapToScene(QPointF(view->width() / 2, view->height() - 20)).toPoint(); }
@@ -163,8 +154,8 @@ private Q_SLOTS:
         one = ambient->One();
         two = ambient->Two();
         QVERIFY(waitIdle(one) && waitIdle(two));
-        enter(one, QStringLiteral("tree"));
-        enter(two, QStringLiteral("tree"));
+        QVERIFY(enterFolder(one, QStringLiteral("tree")));
+        QVERIFY(enterFolder(two, QStringLiteral("tree")));
         host = std::make_unique<Testing::ControlHost>(*ui, VIEWS,
                                                       QVariantMap{{QStringLiteral("one"), QVariant::fromValue<QObject *>(one)},
                                                                   {QStringLiteral("two"), QVariant::fromValue<QObject *>(two)}});
@@ -181,7 +172,7 @@ private Q_SLOTS:
         ambient.reset();
         dialogs.reset();
         ui.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushDeletions();
     }
 
     // In standard selection a tap is a click: a folder is entered.
@@ -275,7 +266,7 @@ private Q_SLOTS:
         QFETCH(int, action);
         QFETCH(QString, caption);
         if (what.startsWith(QStringLiteral("other")))
-            enter(two, QStringLiteral("Sub"));
+            QVERIFY(enterFolder(two, QStringLiteral("Sub")));
         if (where == QStringLiteral("root")) {
             one->CommandBack()->Execute();
             QVERIFY(waitIdle(one));
@@ -295,8 +286,9 @@ private Q_SLOTS:
             data.reset(new QMimeData);
             data->setText(QStringLiteral("some text"));
         }
-        const QPoint at = where == QStringLiteral("view") || where == QStringLiteral("root") ? below(list)
-                                                                                            : centre(row(list, where));
+        const QPoint at = where == QStringLiteral("view") || where == QStringLiteral("root")
+                              ? below(list)
+                              : Testing::QuickShell::centre(row(list, where));
         const Answer answer = hover(at, *data);
         QCOMPARE(answer.accepted, action != 0);
         if (action)
@@ -342,7 +334,7 @@ private Q_SLOTS:
     void dropMenuOnAFolderItem() {
         DragDrop::addData(two, QVariantList{item(two->Listing()->at(0))});
         std::unique_ptr<QMimeData> data(urls({outside + "/x.txt"}));
-        QVERIFY(dropAt(centre(row(list, QStringLiteral("Sub"))), *data));
+        QVERIFY(dropAt(Testing::QuickShell::centre(row(list, QStringLiteral("Sub"))), *data));
         QCOMPARE(list->Fbv()->MenuHeader(), QStringLiteral("Into \"Sub\":"));
         const QVariantList parameter = list->Fbv()->MoveParameter().toList();
         QCOMPARE(parameter.at(0).toList().size(), 1);
@@ -357,7 +349,7 @@ private Q_SLOTS:
     // Items dragged from the other pane's view are copied from its folder into this one's; the
     // source pane is the one the drag came from.
     void dropFromTheOtherPane() {
-        enter(two, QStringLiteral("Sub"));
+        QVERIFY(enterFolder(two, QStringLiteral("Sub")));
         std::unique_ptr<QMimeData> data(payload(two, {itemWithText(*two->Listing(), QStringLiteral("inner.txt"))}));
         QVERIFY(dropAt(below(list), *data));
         QCOMPARE(list->Fbv()->CopyParameter().toList().at(3).value<QObject *>(), two);
@@ -380,7 +372,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(menu(list), "close");
         QTRY_VERIFY(!list->Fbv()->CopyParameter().isValid());
         QVERIFY(!hover(below(list), *data).accepted);
-        QVERIFY(!dropAt(centre(row(list, QStringLiteral("Sub"))), *data));
+        QVERIFY(!dropAt(Testing::QuickShell::centre(row(list, QStringLiteral("Sub"))), *data));
         QVERIFY(list->Fbv()->DragCaption().isEmpty());
         dialogs->AnswerOpen(Testing::RecordingPresenter::Answer::Cancel());
         QVERIFY(waitIdle(one));

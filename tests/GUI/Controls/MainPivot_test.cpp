@@ -117,7 +117,7 @@ private Q_SLOTS:
         QTRY_VERIFY(header->mapToScene(QPointF()).x() > 0);
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp"))});
-        QDragEnterEvent enter(header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint(),
+        QDragEnterEvent enter(Testing::QuickShell::centre(header),
                               Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(ui->window(), &enter);
         QVERIFY(!enter.isAccepted());

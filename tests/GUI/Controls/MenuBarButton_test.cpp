@@ -111,7 +111,7 @@ private Q_SLOTS:
             droppedKey = e->Key();
             e->setHandled(true);
         });
-        const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        const QPoint at = Testing::QuickShell::centre(button);
         const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 
         QMimeData text;

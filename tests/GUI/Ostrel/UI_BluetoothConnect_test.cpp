@@ -20,6 +20,7 @@
 #include "support/Panes.h"
 #include "support/QuickShell.h"
 #include "support/RecordingPresenter.h"
+#include "support/ScopedEnvironment.h"
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
 
@@ -32,29 +33,17 @@ using namespace Corvane::GUI;
 using namespace Corvane::GUI::Ostrel;
 using Platform::Bluetooth::DeviceWatcher;
 using Platform::Bluetooth::RadioWatcher;
+using Testing::ScopedEnvironment;
+using TestSupport::Device1;
+using TestSupport::Uuid1105;
+using TestSupport::Uuid1106;
+using TestSupport::Uuid112F;
 
 namespace {
 
-const QString Uuid1105 = QStringLiteral("00001105-0000-1000-8000-00805f9b34fb");
-const QString Uuid1106 = QStringLiteral("00001106-0000-1000-8000-00805f9b34fb");
-const QString Uuid112F = QStringLiteral("0000112f-0000-1000-8000-00805f9b34fb");
-const QString Device1 = QStringLiteral("org.bluez.Device1");
 const QString Hci0 = QStringLiteral("hci0");
 
 QString ftpId(const QString &address) { return QStringLiteral("obex-rfcomm://%1/1106").arg(address); }
-
-// Sets a variable for the life of a test.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment() { qputenv(m_name, m_old); }
-
-private:
-    const char *m_name;
-    QByteArray m_old;
-};
 
 } // namespace
 
@@ -64,7 +53,6 @@ class UI_BluetoothConnectTest : public QObject {
     std::unique_ptr<TestSupport::BluezMock> mock;
     std::unique_ptr<Testing::QuickShell> ui;
     std::unique_ptr<Testing::RecordingPresenter> dialogs;
-    QObject backSubscriber;
     // The workspace's Bluetooth panes; the page is opened for the last one.
     QList<VM_Manager *> panes;
     QUuid paneUid;
@@ -78,9 +66,7 @@ class UI_BluetoothConnectTest : public QObject {
 
     // The connect page over a stand-in main page, once it is on the window.
     UI_BluetoothConnect *open(const QVariant &parameter) {
-        if (!frame().Navigate<Testing::HostPage>() || !frame().Navigate<UI_BluetoothConnect>(parameter))
-            return nullptr;
-        auto *page = qobject_cast<UI_BluetoothConnect *>(frame().Content());
+        auto *page = Testing::openOverHost<UI_BluetoothConnect>(frame(), parameter);
         if (!page || !QTest::qWaitFor([&] { return page->IsLoaded() && page->GridRootVisible(); }))
             return nullptr;
         return page;
@@ -147,9 +133,9 @@ private Q_SLOTS:
             VM_Workspace::Instance()->AddAmbient(E_Manager::fmBluetooth, QString::fromLatin1(name));
             VM_Manager *bluetooth = VM_Workspace::Instance()->Ambients().last()->Two();
             panes << bluetooth;
-            connect(bluetooth, &AbsViewModel::PropertyChanged, this, [this, bluetooth](const QString &property) {
-                auto *connecting = qobject_cast<WorkerBaseConnectBluetooth *>(bluetooth->Worker());
-                if (property != QLatin1String("Worker") || !connecting)
+            TestSupport::onEveryOperation(bluetooth, this, [this, bluetooth](QObject *operation) {
+                auto *connecting = qobject_cast<WorkerBaseConnectBluetooth *>(operation);
+                if (!connecting)
                     return;
                 connect(connecting, &WorkerBaseConnectBluetooth::serviceChanged, this, [this, bluetooth, connecting] {
                     if (connecting->Service())
@@ -158,18 +144,11 @@ private Q_SLOTS:
             });
         }
         paneUid = pane()->UID();
-        // What the program does with a back request: go back when the frame can.
-        connect(&Platform::SystemNavigation::GetForCurrentView(), &Platform::SystemNavigation::BackRequested,
-                &backSubscriber, [this](Platform::BackRequestedEventArgs &e) {
-                    if (!e.Handled && ui && frame().CanGoBack()) {
-                        e.Handled = true;
-                        frame().GoBack();
-                    }
-                });
     }
     void init() {
         ui = std::make_unique<Testing::QuickShell>(Xtra::Sys::IsMobile());
         QVERIFY(ui->isShown());
+        ui->goBackOnBackRequest();
         dialogs = std::make_unique<Testing::RecordingPresenter>();
         handed.clear();
         Components::MBox::SESSION().clear();
@@ -480,7 +459,7 @@ private Q_SLOTS:
     void tcpEndpointEndToEnd() {
         TestSupport::ObexTestPeer peer;
         peer.setMode(std::make_shared<TestSupport::FolderBrowsingMode>());
-        const QString endpoint = QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port());
+        const QString endpoint = peer.identifier();
         ScopedEnvironment env("OSTREL_OBEX_TCP", (endpoint + QStringLiteral(",obex-tcp://nowhere")).toUtf8());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("OSTREL_OBEX_TCP: ignored"));
         UI_BluetoothConnect *page = open();

@@ -105,11 +105,7 @@ class UI_MainPageTest : public QObject {
     VM_Manager *localPane() { return workspace()->ambientAt(0)->One(); }
     VM_Manager *bluetoothPane() { return workspace()->ambientAt(0)->Two(); }
     bool enterFolder(VM_Manager *pane) {
-        auto item = TestSupport::itemWithText(*pane->Listing(), QFileInfo(folder).fileName());
-        if (!item)
-            return false;
-        pane->OnFileItemClicked(nullptr, QVariant::fromValue(item));
-        return TestSupport::waitIdle(pane) && !pane->IsRoot();
+        return TestSupport::enterFolder(pane, QFileInfo(folder).fileName()) && !pane->IsRoot();
     }
 
 private Q_SLOTS:
@@ -488,7 +484,7 @@ private Q_SLOTS:
         // A real hold on the first item of the view.
         QQuickItem *first = Testing::QuickShell::named(view, QStringLiteral("FileItem0"));
         QTRY_VERIFY(first && first->isVisible() && first->height() > 0);
-        const QPoint at = first->mapToScene(QPointF(first->width() / 2, first->height() / 2)).toPoint();
+        const QPoint at = Testing::QuickShell::centre(first);
         QTest::mousePress(ui->window(), Qt::LeftButton, {}, at);
         QTRY_VERIFY_WITH_TIMEOUT(pane->MultipleSelection(), 3000);
         QTest::mouseRelease(ui->window(), Qt::LeftButton, {}, at);
@@ -537,15 +533,12 @@ private Q_SLOTS:
         };
         QMimeData data;
         data.setData(Controls::DragEventArgs::PRIVATE_FORMAT, key.toUtf8());
-        const auto centre = [](QQuickItem *item) {
-            return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        };
         const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 
         // Over the other pane's delete button: refused.
         Controls::MenuBarControl *other = buttonOf(b);
         QVERIFY(other);
-        QDragEnterEvent refused(centre(other), all, &data, Qt::LeftButton, {});
+        QDragEnterEvent refused(Testing::QuickShell::centre(other), all, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(ui->window(), &refused);
         QVERIFY(!refused.isAccepted());
         QCOMPARE(other->Background(), UI_MainPage::NO_DRAGENTER_BRUSH);
@@ -555,7 +548,7 @@ private Q_SLOTS:
         // Over its own: accepted with the delete command's operation and caption, green.
         Controls::MenuBarControl *own = buttonOf(a);
         QVERIFY(own);
-        const QPoint at = centre(own);
+        const QPoint at = Testing::QuickShell::centre(own);
         QDragEnterEvent enter(at, all, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(ui->window(), &enter);
         QVERIFY(enter.isAccepted());

@@ -23,16 +23,13 @@ class UI_NewAmbientTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Testing::TempHome> home;
     std::unique_ptr<Testing::QuickShell> ui;
-    std::unique_ptr<QObject> backHandler;
 
     Frame &frame() { return *ui->shell().RootFrame(); }
     static VM_Workspace &workspace() { return *VM_Workspace::Instance(); }
     // The page, shown and loaded.
     UI_NewAmbient *open() {
-        if (!frame().Navigate<Testing::HostPage>() || !frame().Navigate<UI_NewAmbient>())
-            return nullptr;
-        auto *page = qobject_cast<UI_NewAmbient *>(frame().Content());
-        return QTest::qWaitFor([&] { return page->IsLoaded(); }) ? page : nullptr;
+        auto *page = Testing::openOverHost<UI_NewAmbient>(frame());
+        return page && QTest::qWaitFor([&] { return page->IsLoaded(); }) ? page : nullptr;
     }
     static QQuickItem *named(UI_NewAmbient *page, const char *name) { return page->FindName<QQuickItem>(name); }
 
@@ -45,18 +42,9 @@ private Q_SLOTS:
     void init() {
         ui = std::make_unique<Testing::QuickShell>(Corvane::GUI::Xtra::Sys::IsMobile());
         QVERIFY(ui->isShown());
-        // What the program does with a back request: go back when the frame can.
-        backHandler = std::make_unique<QObject>();
-        connect(&Platform::SystemNavigation::GetForCurrentView(), &Platform::SystemNavigation::BackRequested,
-                backHandler.get(), [this](Platform::BackRequestedEventArgs &e) {
-                    if (!e.Handled && frame().CanGoBack()) {
-                        e.Handled = true;
-                        frame().GoBack();
-                    }
-                });
+        ui->goBackOnBackRequest();
     }
     void cleanup() {
-        backHandler.reset();
         ui.reset();
         QTest::qWait(5);
     }

@@ -48,11 +48,7 @@ class UI_SettingsTest : public QObject {
     std::unique_ptr<Testing::QuickShell> ui;
 
     Frame &frame() { return *ui->shell().RootFrame(); }
-    UI_Settings *open() {
-        if (!frame().Navigate<Testing::HostPage>() || !frame().Navigate<UI_Settings>())
-            return nullptr;
-        return qobject_cast<UI_Settings *>(frame().Content());
-    }
+    UI_Settings *open() { return Testing::openOverHost<UI_Settings>(frame()); }
     static QQuickItem *named(UI_Settings *page, const char *name) { return page->FindName<QQuickItem>(name); }
     // Scrolls the list of settings so that item shows.
     static void reveal(UI_Settings *page, QQuickItem *item) {

@@ -26,11 +26,7 @@ class UI_TutorialTest : public QObject {
     QString tree;
 
     Frame &frame() { return *ui->shell().RootFrame(); }
-    UI_Tutorial *open() {
-        if (!frame().Navigate<Testing::HostPage>() || !frame().Navigate<UI_Tutorial>())
-            return nullptr;
-        return qobject_cast<UI_Tutorial *>(frame().Content());
-    }
+    UI_Tutorial *open() { return Testing::openOverHost<UI_Tutorial>(frame()); }
     static QQuickItem *named(UI_Tutorial *page, const char *name) { return page->FindName<QQuickItem>(name); }
 
 private Q_SLOTS:
@@ -126,8 +122,7 @@ private Q_SLOTS:
         VM_Manager *pane = workspace.Ambients().first()->One();
         QVERIFY(TestSupport::waitIdle(pane));
         if (!atRoot) {
-            pane->OnFileItemClicked(nullptr, QVariant::fromValue(TestSupport::itemWithText(*pane->Listing(), "tree")));
-            QVERIFY(TestSupport::waitIdle(pane));
+            QVERIFY(TestSupport::enterFolder(pane, "tree"));
             QVERIFY(!pane->IsRoot());
         }
         const int count = pane->Listing()->Count();

@@ -13,6 +13,7 @@
 #include "support/LocalFiles.h"
 #include "support/ObjectPushMode.h"
 #include "support/ProfilePeer.h"
+#include "support/PaneCase.h"
 #include "support/Panes.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
@@ -66,10 +67,8 @@ public Q_SLOTS:
 
 } // namespace
 
-class VM_ManagerTest : public QObject {
+class VM_ManagerTest : public QObject, public TestSupport::PaneCase {
     Q_OBJECT
-    std::unique_ptr<Testing::TempHome> home;
-    std::unique_ptr<Testing::RecordingPresenter> dialogs;
     QString tree;
 
     // A local ambient whose panes are idle, with the test tree picked as a root.
@@ -79,22 +78,13 @@ class VM_ManagerTest : public QObject {
         waitIdle(a->Two());
         return a;
     }
-    // Enters the picked tree in the pane and waits for its listing.
-    void enterTree(VM_Manager *pane) {
-        const FileItemPtr root = itemWithText(*pane->Listing(), QStringLiteral("tree"));
-        QVERIFY(root);
-        pane->OnFileItemClicked(nullptr, QVariant::fromValue(root));
-        QVERIFY(waitIdle(pane));
-    }
 
 private Q_SLOTS:
     void initTestCase() {
-        home = std::make_unique<Testing::TempHome>();
-        dialogs = std::make_unique<Testing::RecordingPresenter>();
-        tree = home->makeFolder(QStringLiteral("tree"));
-        pickFolder(tree);
+        openCase();
+        tree = pickedFolder(QStringLiteral("tree"));
     }
-    void cleanupTestCase() { dialogs.reset(); }
+    void cleanupTestCase() { closeCase(); }
     void init() {
         dialogs->requests.clear();
         QDir(tree).removeRecursively();
@@ -103,7 +93,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushDeletions();
     }
 
     // A new pane of either kind.
@@ -281,7 +271,7 @@ private Q_SLOTS:
     void staleSelectionIsPruned() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         QCOMPARE(textsOf(*pane->Listing()), (QStringList{"sub", "a.txt", "b.txt", "c.txt"}));
         pane->ListingModel()->setSelected(1, true);
         pane->ListingModel()->setSelected(3, true);
@@ -313,7 +303,7 @@ private Q_SLOTS:
     void finishedHookHandsOver() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         pane->ListingModel()->setSelected(1, true);
         QStringList seen;
         connect(pane, &VM_Manager::PropertyChanged, this, [&](const QString &name) {
@@ -335,7 +325,7 @@ private Q_SLOTS:
     void copyAndMove() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         pane->ListingModel()->setSelected(1, true);
         pane->ListingModel()->setSelected(2, true);
         const FileListing picked = pane->Selected()->items();
@@ -367,7 +357,7 @@ private Q_SLOTS:
     void deleteAnsweredNo() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         pane->ListingModel()->setSelected(1, true);
         dialogs->Script(Answer::Choose(Components::MBox::ID_NO));
         pane->CommandDelete()->Execute();
@@ -381,7 +371,7 @@ private Q_SLOTS:
     void renameUnchanged() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         pane->ListingModel()->setSelected(1, true);
         dialogs->Script(Answer::Accept());
         pane->CommandRename()->Execute();
@@ -394,7 +384,7 @@ private Q_SLOTS:
     void backAndBreadcrumb() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "sub")));
         QVERIFY(waitIdle(pane));
         QCOMPARE(textsOf(*pane->Breadcrumb()).mid(1), (QStringList{"tree", "sub"}));
@@ -416,7 +406,7 @@ private Q_SLOTS:
     void fileClickOpens() {
         auto amb = ambient();
         VM_Manager *pane = amb->One();
-        enterTree(pane);
+        QVERIFY(enterFolder(pane, "tree"));
         Opener opener;
         QDesktopServices::setUrlHandler("file", &opener, "open");
         pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "b.txt")));

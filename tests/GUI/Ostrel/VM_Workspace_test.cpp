@@ -104,7 +104,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushDeletions();
     }
 
     // Three ambients written and read back; the file is exactly what the reader expects.

@@ -35,11 +35,9 @@ struct Watch {
     QList<int> steps;
     QString device;
     explicit Watch(VM_Manager *pane) {
-        QObject::connect(pane, &AbsViewModel::PropertyChanged, pane, [this, pane](const QString &p) {
-            if (p != QLatin1String("Worker") || !pane->Worker())
-                return;
-            ran << QString::fromLatin1(pane->Worker()->metaObject()->className()).section(u':', -1);
-            if (auto *c = qobject_cast<WorkerBaseConnectBluetooth *>(pane->Worker()))
+        onEveryOperation(pane, pane, [this](QObject *operation) {
+            ran << operationName(operation);
+            if (auto *c = qobject_cast<WorkerBaseConnectBluetooth *>(operation))
                 QObject::connect(c, &AbsViewModel::PropertyChanged, c, [this, c](const QString &q) {
                     if (q == QLatin1String("Step"))
                         steps << c->Step();
@@ -56,10 +54,6 @@ std::unique_ptr<VM_Ambient> bluetoothAmbient() {
     return a;
 }
 
-QString tcpId(const ObexTestPeer &peer, const QString &shortId) {
-    return QStringLiteral("obex-tcp://127.0.0.1:%1/%2").arg(peer.port()).arg(shortId);
-}
-
 } // namespace
 
 class WorkerBaseConnectBluetoothTest : public QObject {
@@ -68,12 +62,6 @@ class WorkerBaseConnectBluetoothTest : public QObject {
     std::unique_ptr<Testing::TempHome> home;
     std::unique_ptr<Testing::RecordingPresenter> dialogs;
 
-    QStringList contents() const {
-        QStringList out;
-        for (const auto &r : dialogs->requests)
-            out << r->content;
-        return out;
-    }
     // Connects the pane to the peer's service and waits for the connection and its first listing.
     void connectTo(VM_Manager *pane, const QString &id) {
         pane->StartConnectBluetooth(id);
@@ -94,7 +82,7 @@ private Q_SLOTS:
     void init() { dialogs->requests.clear(); }
     void cleanup() {
         QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushDeletions();
     }
 
     // The container's Guid: the device address and the short id, least significant byte first.
@@ -144,7 +132,7 @@ private Q_SLOTS:
         const auto ambient = bluetoothAmbient();
         VM_Manager *pane = ambient->Two();
         Watch watch(pane);
-        connectTo(pane, tcpId(peer, shortId));
+        connectTo(pane, peer.identifier(shortId));
 
         QVERIFY(dialogs->requests.isEmpty());
         QCOMPARE(watch.ran, (QStringList{"WorkerBaseConnectBluetooth", "WorkerBaseFileRefresh"}));
@@ -155,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(textsOf(*pane->Breadcrumb()).size(), 2);
         QVERIFY(pane->Breadcrumb()->items().first() == pane->RootItem());
         QCOMPARE(pane->CurrentItem()->Text(), top);
-        const RfcommDeviceService service(BluetoothDevice::FromTcp(ServiceIdentifier::Parse(tcpId(peer, shortId))));
+        const RfcommDeviceService service(BluetoothDevice::FromTcp(ServiceIdentifier::Parse(peer.identifier(shortId))));
         QCOMPARE(pane->RootItem()->UID(), WorkerBaseConnectBluetooth::GeneteateUID(service));
         QCOMPARE(pane->EmptyFolderMessage(), empty);
         if (shortId == "1106")
@@ -204,7 +192,7 @@ private Q_SLOTS:
         const auto ambient = bluetoothAmbient();
         VM_Manager *pane = ambient->Two();
         Watch watch(pane);
-        connectTo(pane, tcpId(peer, shortId));
+        connectTo(pane, peer.identifier(shortId));
         QCOMPARE(dialogs->requests.size(), 1);
         QVERIFY2(dialogs->requests[0]->content.startsWith(message), qPrintable(dialogs->requests[0]->content));
         QCOMPARE(watch.ran, QStringList{"WorkerBaseConnectBluetooth"});
@@ -220,10 +208,10 @@ private Q_SLOTS:
         peer.setMode(std::make_shared<FolderBrowsingMode>());
         const auto ambient = bluetoothAmbient();
         VM_Manager *pane = ambient->Two();
-        connectTo(pane, tcpId(peer, "1106"));
+        connectTo(pane, peer.identifier());
         const auto first = pane->Connection();
         Watch watch(pane);
-        connectTo(pane, tcpId(peer, "1106"));
+        connectTo(pane, peer.identifier());
         QCOMPARE(watch.ran, (QStringList{"WorkerBaseDisconnectBluetooth", "WorkerBaseConnectBluetooth", "WorkerBaseFileRefresh"}));
         QVERIFY(first->isClosed());
         QVERIFY(pane->IsConnected() && pane->Connection() != first);
@@ -257,7 +245,7 @@ private Q_SLOTS:
         peer.setMode(ftp);
         const auto ambient = bluetoothAmbient();
         VM_Manager *pane = ambient->Two();
-        connectTo(pane, tcpId(peer, "1106"));
+        connectTo(pane, peer.identifier());
         const auto client = pane->Connection();
         if (cancel)
             peer.setHandler([](const ObexRequest &, const ObexPeerSession &) { return ObexResponse::silence(); });

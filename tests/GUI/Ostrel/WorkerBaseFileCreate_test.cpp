@@ -2,6 +2,7 @@
 #include "GUI/Components/IBox.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "support/LocalFiles.h"
+#include "support/PaneCase.h"
 #include "support/Panes.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
@@ -13,31 +14,26 @@ using Corvane::LIB::FileEngine::FileItemPtr;
 using Answer = Testing::RecordingPresenter::Answer;
 using namespace TestSupport;
 
-class WorkerBaseFileCreateTest : public QObject {
+class WorkerBaseFileCreateTest : public QObject, public TestSupport::PaneCase {
     Q_OBJECT
-    std::unique_ptr<Testing::TempHome> home;
-    std::unique_ptr<Testing::RecordingPresenter> dialogs;
     QString tree;
 
 private Q_SLOTS:
     void initTestCase() {
-        home = std::make_unique<Testing::TempHome>();
-        dialogs = std::make_unique<Testing::RecordingPresenter>();
-        tree = home->makeFolder(QStringLiteral("tree"));
+        openCase();
+        tree = pickedFolder(QStringLiteral("tree"));
         writeFile(tree + "/z.txt");
-        pickFolder(tree);
     }
-    void cleanupTestCase() { dialogs.reset(); }
+    void cleanupTestCase() { closeCase(); }
     void init() { dialogs->requests.clear(); }
-    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void cleanup() { flushDeletions(); }
 
     // In a folder the name dialog asks; the new folder goes at the end of the listing. Dismissed, it
     // does nothing and says nothing.
     void byName() {
         VM_Manager pane(nullptr, E_Manager::fmLocal, QUuid());
         QVERIFY(waitIdle(&pane));
-        pane.OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane.Listing(), "tree")));
-        QVERIFY(waitIdle(&pane));
+        QVERIFY(enterFolder(&pane, "tree"));
         QVERIFY(pane.CommandCreate()->MenuEnabled());
 
         dialogs->Script(Answer::LeaveOpen());

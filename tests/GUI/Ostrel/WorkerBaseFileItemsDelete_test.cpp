@@ -6,6 +6,7 @@
 #include "LIB/FileEngine/FileItemBTFTP.h"
 #include "support/FolderBrowsingMode.h"
 #include "support/LocalFiles.h"
+#include "support/PaneCase.h"
 #include "support/Panes.h"
 #include "support/ProfilePeer.h"
 #include "support/RecordingPresenter.h"
@@ -46,7 +47,7 @@ struct Device : ProfilePeer<BTFTPClient> {
         waitIdle(&pane);
     }
     ~Device() { pane.initConnection(nullptr, nullptr); }
-    QString path(const QString &relative) const { return mode->root() + u'/' + relative; }
+    QString path(const QString &relative) const { return mode->path(relative); }
     // Deletes docs through the command, answering its question with Yes.
     void deleteDocs(Testing::RecordingPresenter &dialogs) {
         pane.ListingModel()->setSelected(pane.Listing()->indexOf(itemWithText(*pane.Listing(), "docs")), true);
@@ -59,9 +60,9 @@ struct Device : ProfilePeer<BTFTPClient> {
 struct Shown {
     QStringList names, paths;
     Shown(VM_Manager *pane, QObject *context) {
-        QObject::connect(pane, &VM_Manager::PropertyChanged, context, [this, pane, context](const QString &name) {
-            auto *items = qobject_cast<WorkerBaseFileItems *>(pane->Worker());
-            if (name != "Worker" || !items) return;
+        onEveryOperation(pane, context, [this, context](QObject *operation) {
+            auto *items = qobject_cast<WorkerBaseFileItems *>(operation);
+            if (!items) return;
             QObject::connect(items, &WorkerBaseFileItems::itemNameChanged, context, [this, items] { names << items->ItemName(); });
             QObject::connect(items, &WorkerBaseFileItems::itemPathChanged, context, [this, items] { paths << items->ItemPath(); });
         });
@@ -70,19 +71,14 @@ struct Shown {
 
 } // namespace
 
-class WorkerBaseFileItemsDeleteTest : public QObject {
+class WorkerBaseFileItemsDeleteTest : public QObject, public TestSupport::PaneCase {
     Q_OBJECT
-    std::unique_ptr<Testing::TempHome> home;
-    std::unique_ptr<Testing::RecordingPresenter> dialogs;
 
 private Q_SLOTS:
-    void initTestCase() {
-        home = std::make_unique<Testing::TempHome>();
-        dialogs = std::make_unique<Testing::RecordingPresenter>();
-    }
-    void cleanupTestCase() { dialogs.reset(); }
+    void initTestCase() { openCase(); }
+    void cleanupTestCase() { closeCase(); }
     void init() { dialogs->requests.clear(); }
-    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void cleanup() { flushDeletions(); }
 
     // The device refuses the folder while it holds anything: its content goes first, depth first,
     // then the folder; each attempt is shown.
@@ -146,8 +142,7 @@ private Q_SLOTS:
         pickFolder(dir);
         VM_Manager pane(nullptr, E_Manager::fmLocal, QUuid());
         QVERIFY(waitIdle(&pane));
-        pane.OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane.Listing(), "local")));
-        QVERIFY(waitIdle(&pane));
+        QVERIFY(enterFolder(&pane, "local"));
         pane.CommandSelectAll()->Execute();
         QFile::remove(dir + "/b.txt");
         QFile::remove(dir + "/c.txt");

@@ -4,6 +4,7 @@
 #include "GUI/Ostrel/WorkerBaseFileItemsRename.h"
 #include "support/FakeFileItem.h"
 #include "support/LocalFiles.h"
+#include "support/PaneCase.h"
 #include "support/Panes.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
@@ -37,22 +38,18 @@ public:
 
 } // namespace
 
-class WorkerBaseFileItemsRenameTest : public QObject {
+class WorkerBaseFileItemsRenameTest : public QObject, public TestSupport::PaneCase {
     Q_OBJECT
-    std::unique_ptr<Testing::TempHome> home;
-    std::unique_ptr<Testing::RecordingPresenter> dialogs;
     QString dir;
 
 private Q_SLOTS:
     void initTestCase() {
-        home = std::make_unique<Testing::TempHome>();
-        dialogs = std::make_unique<Testing::RecordingPresenter>();
-        dir = home->makeFolder("names");
-        pickFolder(dir);
+        openCase();
+        dir = pickedFolder("names");
     }
-    void cleanupTestCase() { dialogs.reset(); }
+    void cleanupTestCase() { closeCase(); }
     void init() { dialogs->requests.clear(); }
-    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void cleanup() { flushDeletions(); }
 
     // The others are renamed; the one whose name is taken is named in the notice; the folder is
     // listed again.
@@ -60,8 +57,7 @@ private Q_SLOTS:
         for (const char *name : {"a.txt", "b.txt", "c.txt"}) writeFile(dir + "/" + name);
         VM_Manager pane(nullptr, E_Manager::fmLocal, QUuid());
         QVERIFY(waitIdle(&pane));
-        pane.OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane.Listing(), "names")));
-        QVERIFY(waitIdle(&pane));
+        QVERIFY(enterFolder(&pane, "names"));
         pane.CommandSelectAll()->Execute();
         dialogs->Script(Answer::Accept({"x.txt", "c.txt", "y.txt"}));
         pane.CommandRename()->Execute();
@@ -78,8 +74,7 @@ private Q_SLOTS:
         writeFile(dir + "/last.txt");
         VM_Manager pane(nullptr, E_Manager::fmLocal, QUuid());
         QVERIFY(waitIdle(&pane));
-        pane.OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane.Listing(), "names")));
-        QVERIFY(waitIdle(&pane));
+        QVERIFY(enterFolder(&pane, "names"));
         auto held = std::make_shared<HeldItem>();
         Components::FileItemRenameList list{std::make_shared<FileItemRename>(FakeFileItem::file("fixed")),
                                             std::make_shared<FileItemRename>(held),

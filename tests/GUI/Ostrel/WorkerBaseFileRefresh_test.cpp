@@ -8,6 +8,7 @@
 #include "GUI/Ostrel/WorkerBaseFileRefreshGoto.h"
 #include "support/FakeFileItem.h"
 #include "support/LocalFiles.h"
+#include "support/PaneCase.h"
 #include "support/Panes.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
@@ -45,18 +46,15 @@ using Refresh = WorkerBaseFileRefresh;
 
 } // namespace
 
-class WorkerBaseFileRefreshTest : public QObject {
+class WorkerBaseFileRefreshTest : public QObject, public TestSupport::PaneCase {
     Q_OBJECT
-    std::unique_ptr<Testing::TempHome> home;
-    std::unique_ptr<Testing::RecordingPresenter> dialogs;
     QString tree;
 
     // A local pane showing the picked tree.
     std::unique_ptr<VM_Manager> paneInTree() {
         auto pane = std::make_unique<VM_Manager>(nullptr, E_Manager::fmLocal, QUuid());
         waitIdle(pane.get());
-        pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "tree")));
-        waitIdle(pane.get());
+        enterFolder(pane.get(), "tree");
         return pane;
     }
     // A pane whose root holds the given folder.
@@ -69,19 +67,17 @@ class WorkerBaseFileRefreshTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        home = std::make_unique<Testing::TempHome>();
-        dialogs = std::make_unique<Testing::RecordingPresenter>();
-        tree = home->makeFolder(QStringLiteral("tree"));
-        pickFolder(tree);
+        openCase();
+        tree = pickedFolder(QStringLiteral("tree"));
     }
-    void cleanupTestCase() { dialogs.reset(); }
+    void cleanupTestCase() { closeCase(); }
     void init() {
         dialogs->requests.clear();
         QDir(tree).removeRecursively();
         QDir().mkpath(tree + "/sub/deep");
         for (const char *name : {"a.txt", "sub/b.txt", "sub/deep/c.txt"}) writeFile(tree + "/" + name);
     }
-    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void cleanup() { flushDeletions(); }
 
     // Down two levels, back to the first by the breadcrumb, then up to the root.
     void walkTheTree() {
@@ -116,8 +112,7 @@ private Q_SLOTS:
     void failedListingRestoresTheBreadcrumb() {
         QFETCH(QString, move);
         auto pane = paneInTree();
-        pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "sub")));
-        QVERIFY(waitIdle(pane.get()));
+        QVERIFY(enterFolder(pane.get(), "sub"));
         const FileListing crumbsBefore = pane->Breadcrumb()->items();
         const FileListing itemsBefore = pane->Listing()->items();
         const FileItemPtr deep = itemWithText(*pane->Listing(), "deep");

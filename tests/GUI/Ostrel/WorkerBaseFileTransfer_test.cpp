@@ -165,7 +165,7 @@ struct Device : ProfilePeer<BTFTPClient> {
         client->connect({});
         root = std::make_shared<FileItemBTFTP>(client);
     }
-    QString path(const QString &relative) const { return mode->root() + u'/' + relative; }
+    QString path(const QString &relative) const { return mode->path(relative); }
     void write(const QString &relative, const QByteArray &data) const { QVERIFY(writeFile(path(relative), data)); }
     FileItemPtr item(const QString &folder, const QString &name) {
         FileItemPtr at = root;
@@ -186,10 +186,7 @@ struct Device : ProfilePeer<BTFTPClient> {
 struct Ran {
     QStringList log;
     void watch(VM_Manager *pane, const QString &name) {
-        QObject::connect(pane, &AbsViewModel::PropertyChanged, pane, [this, pane, name](const QString &p) {
-            if (p == QLatin1String("Worker") && pane->Worker())
-                log << name + u':' + QString::fromLatin1(pane->Worker()->metaObject()->className()).section(u':', -1);
-        });
+        onEveryOperation(pane, pane, [this, name](QObject *operation) { log << name + u':' + operationName(operation); });
     }
 };
 
@@ -213,13 +210,6 @@ class WorkerBaseFileTransferTest : public QObject {
         QVERIFY(writeFile(src + "/Docs/a.txt", pattern(100000)));
         QVERIFY(writeFile(src + "/Docs/Old/b.txt", "bee"));
         QVERIFY(writeFile(src + "/c.txt", "sea sea sea"));
-    }
-    // The messages of the dialogs shown so far, in order.
-    QStringList contents() const {
-        QStringList out;
-        for (const auto &r : presenter->requests)
-            out << r->content;
-        return out;
     }
     QMap<QString, QByteArray> sourceTree() const {
         return {{"Docs/", {}}, {"Docs/Old/", {}}, {"Docs/Old/b.txt", "bee"}, {"Docs/a.txt", pattern(100000)},
@@ -401,7 +391,7 @@ private Q_SLOTS:
         else
             t = std::make_unique<Transfer>(bothPanes(), only(listingOf(localFolder(src)), {"c.txt"}), CAction::MOVE, d.root);
         QVERIFY(!t->run());
-        QCOMPARE(contents(),
+        QCOMPARE(presenter->Contents(),
                  QStringList{"The operation failed (step: Core): " + message.replace("%1", QFileInfo(src).fileName())});
         QVERIFY(!d.anyPut(from));
         QCOMPARE(readFile(d.path("hello.txt")), QByteArray("hello"));
@@ -442,7 +432,7 @@ private Q_SLOTS:
             for (const ObexIncoming &in : opp->received())
                 pushed << in.name;
             QCOMPARE(pushed, (QStringList{"c.txt", "d.vcf"}));
-            QCOMPARE(contents(), QStringList{"The items were moved, but 2 could not be removed from where "
+            QCOMPARE(presenter->Contents(), QStringList{"The items were moved, but 2 could not be removed from where "
                                                        "they came from and are still there: Docs/a.txt, Docs"});
         } else {
             stayed << "c.txt";
@@ -450,7 +440,7 @@ private Q_SLOTS:
             for (const FileItemPtr &contact : listingOf(target))
                 saved << contact->Text();
             QCOMPARE(saved, QStringList{"Dee.vcf"});
-            QCOMPARE(contents(), QStringList{"The items were moved, but 3 could not be removed from where "
+            QCOMPARE(presenter->Contents(), QStringList{"The items were moved, but 3 could not be removed from where "
                                                        "they came from and are still there: Docs/a.txt, Docs, c.txt"});
         }
         QCOMPARE(tree(src).keys(), stayed);
@@ -489,7 +479,7 @@ private Q_SLOTS:
         Transfer t(bothPanes(), sources, CAction::MOVE, target);
         running = &t;
         QVERIFY(!t.run());
-        QCOMPARE(contents(), QStringList{"The operation was cancelled (step: After)."});
+        QCOMPARE(presenter->Contents(), QStringList{"The operation was cancelled (step: After)."});
         const QString there = toDevice ? d.mode->root() : dst;
         QVERIFY(!QFileInfo::exists(there + u'/' + file));
         if (toDevice)
@@ -652,12 +642,8 @@ private Q_SLOTS:
         VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmLocal, std::nullopt, QUuid(), QUuid(), QUuid());
         VM_Manager *one = ambient.One(), *two = ambient.Two();
         QVERIFY(waitIdle(one) && waitIdle(two));
-        const auto enter = [](VM_Manager *pane, const QString &text) {
-            pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), text)));
-            return waitIdle(pane);
-        };
-        QVERIFY(enter(one, QFileInfo(src).fileName()));
-        QVERIFY(enter(two, QFileInfo(dst).fileName()));
+        QVERIFY(enterFolder(one, QFileInfo(src).fileName()));
+        QVERIFY(enterFolder(two, QFileInfo(dst).fileName()));
         Ran r;
         r.watch(one, "one");
         r.watch(two, "two");
@@ -669,7 +655,7 @@ private Q_SLOTS:
             QVERIFY(ambient.Clipboard()->IsFilled());
         }
         if (how == "within") {
-            QVERIFY(enter(one, "Docs"));
+            QVERIFY(enterFolder(one, "Docs"));
             r.log.clear();
             one->CommandPaste()->Execute();
         } else if (how == "drop") {
@@ -684,7 +670,7 @@ private Q_SLOTS:
         QVERIFY(!ambient.Clipboard()->IsFilled());
         QVERIFY(waitIdle(one) && waitIdle(two));
         QCOMPARE(r.log, ran);
-        QVERIFY(contents().isEmpty());
+        QVERIFY(presenter->Contents().isEmpty());
         if (!landed.isEmpty()) {
             QCOMPARE(readFile((landed.startsWith("src") ? src : dst) + landed.mid(3) + "/c.txt"), QByteArray("sea sea sea"));
             QCOMPARE(QFileInfo::exists(src + "/c.txt"), how != "move");
@@ -703,7 +689,7 @@ private Q_SLOTS:
         VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmBluetooth, std::nullopt, QUuid(), QUuid(), QUuid());
         VM_Manager *local = ambient.One(), *device = ambient.Two();
         QVERIFY(waitIdle(local));
-        device->StartConnectBluetooth(QStringLiteral("obex-tcp://127.0.0.1:%1/1106").arg(peer.port()));
+        device->StartConnectBluetooth(peer.identifier());
         QVERIFY(waitIdle(device));
         QVERIFY(device->IsConnected());
         const auto client = device->Connection();
@@ -711,8 +697,7 @@ private Q_SLOTS:
         pickFolder(dst);
         local->CommandRefresh()->Execute();
         QVERIFY(waitIdle(local));
-        local->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*local->Listing(), QFileInfo(dst).fileName())));
-        QVERIFY(waitIdle(local));
+        QVERIFY(enterFolder(local, QFileInfo(dst).fileName()));
 
         device->Selected()->Add(itemWithText(*device->Listing(), "big.bin"));
         device->CommandCopy()->Execute();

@@ -38,7 +38,7 @@ struct Device : ProfilePeer<BTFTPClient> {
         client->connect(none);
         root = std::make_shared<FileItemBTFTP>(client);
     }
-    QString path(const QString &relative) const { return mode->root() + u'/' + relative; }
+    QString path(const QString &relative) const { return mode->path(relative); }
     void write(const QString &relative, const QByteArray &data) const {
         QFile f(path(relative));
         if (f.open(QIODevice::WriteOnly))

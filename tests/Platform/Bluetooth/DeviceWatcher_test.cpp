@@ -1,18 +1,20 @@
 #include "Platform/Bluetooth/DeviceWatcher.h"
 #include "Platform/Bluetooth/RadioWatcher.h"
 #include "support/BluezMock.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QtTest>
 #include <memory>
 
 using namespace Platform::Bluetooth;
+using Testing::ScopedEnvironment;
+using TestSupport::Device1;
+using TestSupport::Uuid1105;
+using TestSupport::Uuid1106;
+using TestSupport::Uuid112F;
 
 namespace {
 
-const QString Uuid1105 = QStringLiteral("00001105-0000-1000-8000-00805f9b34fb");
-const QString Uuid1106 = QStringLiteral("00001106-0000-1000-8000-00805f9b34fb");
-const QString Uuid112F = QStringLiteral("0000112f-0000-1000-8000-00805f9b34fb");
-const QString Device1 = QStringLiteral("org.bluez.Device1");
 const QString PhoneAddress = QStringLiteral("00:1A:7D:DA:71:13");
 const QString PhoneId = QStringLiteral("obex-rfcomm://00:1A:7D:DA:71:13/1106");
 
@@ -34,16 +36,6 @@ struct Events {
         QObject::connect(&w, &DeviceWatcher::Removed, [this](const QString &id) { list << "removed " + id; });
         QObject::connect(&w, &DeviceWatcher::EnumerationCompleted, [this] { list << QStringLiteral("completed"); });
     }
-};
-
-// Sets a variable for the life of a test.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char *name, const QByteArray &value) : m_name(name) { qputenv(name, value); }
-    ~ScopedEnvironment() { qunsetenv(m_name); }
-
-private:
-    const char *m_name;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Platform/Bluetooth/SettingsLauncher.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QtTest>
 
@@ -6,12 +7,8 @@ using Platform::Bluetooth::SettingsLauncher;
 
 class SettingsLauncherTest : public QObject {
     Q_OBJECT
-    QByteArray m_path;
 
 private Q_SLOTS:
-    void initTestCase() { m_path = qgetenv("PATH"); }
-    void cleanup() { qputenv("PATH", m_path); }
-
     // Stand-ins for the desktops' tools, alone on PATH, write how they were started.
     void startsTheFirstInstalledTool_data() {
         QTest::addColumn<QStringList>("installed");
@@ -35,7 +32,7 @@ private Q_SLOTS:
             script.close();
             QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         }
-        qputenv("PATH", QFile::encodeName(bin.path()));
+        const Testing::ScopedEnvironment path("PATH", QFile::encodeName(bin.path()));
 
         QCOMPARE(SettingsLauncher::OpenBluetoothSettings(), !started.isEmpty());
         if (started.isEmpty()) {

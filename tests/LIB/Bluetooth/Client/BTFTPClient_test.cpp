@@ -27,7 +27,7 @@ struct Browsing : ProfilePeer<BTFTPClient> {
             f.write("note");
         client->connect(none);
     }
-    QString path(const QString &relative) const { return mode->root() + u'/' + relative; }
+    QString path(const QString &relative) const { return mode->path(relative); }
     QString current() const { return Path::toText(client->getCurrentPath()); }
 };
 

@@ -39,7 +39,7 @@ struct Session {
         if (connect)
             client->connect(none, ourMax);
     }
-    QString path(const QString &name) const { return mode->root() + u'/' + name; }
+    QString path(const QString &name) const { return mode->path(name); }
     int count(quint8 opcode) const {
         int n = 0;
         for (const auto &r : peer.requests())
