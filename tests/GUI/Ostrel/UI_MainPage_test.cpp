@@ -295,8 +295,7 @@ private Q_SLOTS:
         // A picked folder is one of the pane's roots: the pane's kind still names it.
         QVERIFY(enterFolder(localPane()));
         QCOMPARE(header->Text(), QStringLiteral("This device"));
-        localPane()->OnFileItemClicked(nullptr, QVariant::fromValue(TestSupport::itemWithText(*localPane()->Listing(), "sub")));
-        QVERIFY(TestSupport::waitIdle(localPane()));
+        QVERIFY(TestSupport::enterFolder(localPane(), QStringLiteral("sub")));
         QCOMPARE(header->Text(), QStringLiteral("sub"));
     }
 
