@@ -482,7 +482,7 @@ QCoro::Task<> VM_Manager::openWithDesktop(FileItemPtr item) {
         const QString name = item->Text();
         QString path;
         try {
-            path = co_await Platform::ThreadPool::Run([person, name] {
+            auto copy = Platform::ThreadPool::Run([person, name] {
                 const QByteArray card = Platform::Contacts::ContactManager::ConvertContactToVCard(person);
                 auto file = Platform::Storage::ApplicationData::TemporaryFolder()->CreateFile(
                     name, Platform::Storage::CreationCollisionOption::GenerateUniqueName);
@@ -491,6 +491,7 @@ QCoro::Task<> VM_Manager::openWithDesktop(FileItemPtr item) {
                 stream->Dispose();
                 return file->Path();
             });
+            path = co_await copy;
         } catch (...) {
             co_return;
         }
