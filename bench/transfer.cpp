@@ -84,10 +84,11 @@ void copyLoop(Platform::ByteStream &from, Platform::ByteStream &to) {
 // The bare loop over the streams open() gives, on the pool.
 void bareCopy(const std::function<std::pair<std::shared_ptr<Platform::ByteStream>, std::shared_ptr<Platform::ByteStream>>()> &open) {
     QCoro::waitFor([&]() -> QCoro::Task<> {
-        co_await Platform::ThreadPool::Run([&] {
+        auto job = Platform::ThreadPool::Run([&] {
             const auto [from, to] = open();
             copyLoop(*from, *to);
         });
+        co_await job;
     }());
 }
 

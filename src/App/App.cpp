@@ -18,6 +18,7 @@
 #include "LIB/FileEngine/FileItemContact.h"
 #include "Platform/Errors.h"
 #include "Platform/LocalSettings.h"
+#include "Platform/Storage/ApplicationData.h"
 #include "Platform/SystemNavigation.h"
 #include "Platform/ThreadPool.h"
 
@@ -89,6 +90,8 @@ QCoro::Task<> App::OnLaunched(QString arguments) {
     }
 
     if (!m_window) {
+        // What a run that did not end in order left in the temporary folder goes first.
+        Platform::swallow([] { Platform::Storage::ApplicationData::ClearTemporaryFolder(); });
         m_window = std::make_unique<Shell>(Sys::IsMobile());
         Frame *frame = m_window->RootFrame();
         if (!frame) {
@@ -173,6 +176,8 @@ void App::OnExiting() {
                         Platform::swallow([&] { connection->socket()->Close(); });
     if (!Platform::ThreadPool::CancelAllAndWait(QDeadlineTimer(QUIT_WAIT_MS)))
         qCWarning(lcApp, "operations still running after %d ms; ending anyway", QUIT_WAIT_MS);
+    // The run's temporary copies (contact cards opened on the desktop, among them) end with it.
+    Platform::swallow([] { Platform::Storage::ApplicationData::ClearTemporaryFolder(); });
 }
 
 void App::OnNavigated(QObject *sender, const Corvane::GUI::NavigationEventArgs *) {

@@ -18,6 +18,7 @@
 #include "Platform/Storage/ApplicationData.h"
 #include "Platform/SystemNavigation.h"
 #include "GUI/MenuCommand.h"
+#include "support/DesktopOpener.h"
 #include "support/FolderBrowsingMode.h"
 #include "support/HostPage.h"
 #include "support/LocalFiles.h"
@@ -25,6 +26,7 @@
 #include "support/Panes.h"
 #include "support/ProgramRun.h"
 #include "support/RecordingPresenter.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -341,6 +343,32 @@ private Q_SLOTS:
         // Nothing half-copied is left behind.
         QTRY_VERIFY(!QFileInfo::exists(inbox + "/big.bin"));
         QVERIFY(TestSupport::waitIdle(local));
+    }
+
+    // The temporary folder holds this run's copies only: what an earlier run left goes at the launch,
+    // and a contact card opened on the desktop goes when the program ends.
+    void temporaryCopiesEndWithTheRun() {
+        const QString book = home->makeFolder("book");
+        QVERIFY(writeFile(book + "/displayname", "Friends\n"));
+        QVERIFY(QFile::copy(qEnvironmentVariable("OSTREL_SOURCE_DIR") + "/tests/fixtures/vcard/qp21-utf8.vcf", book + "/card.vcf"));
+        Testing::ScopedEnvironment books("OSTREL_CONTACTS_READONLY", QFile::encodeName(book));
+        QVERIFY(writeFile(Platform::Storage::ApplicationData::TemporaryFolder()->Path() + "/earlier/card.vcf"));
+        App app;
+        QVERIFY(launch(app));
+        QCOMPARE(TestSupport::filesInTemporaryFolder(), QStringList());
+
+        VM_Manager *local = VM_Workspace::Instance()->ambientAt(0)->One();
+        QVERIFY(TestSupport::waitIdle(local));
+        QVERIFY(TestSupport::enterFolder(local, "Contacts"));
+        QVERIFY(TestSupport::enterFolder(local, "Friends"));
+        TestSupport::DesktopOpener opener;
+        local->OnFileItemClicked(nullptr, QVariant::fromValue(local->Listing()->items().value(0)));
+        QTRY_COMPARE(opener.opened.size(), 1);
+        QCOMPARE(TestSupport::filesInTemporaryFolder().size(), 1);
+        QTimer::singleShot(0, [&] { app.Window()->Window()->close(); });
+        QTimer::singleShot(15000, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(TestSupport::filesInTemporaryFolder(), QStringList());
     }
 
     // The signals end the program the orderly way: what it had is saved.

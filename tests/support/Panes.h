@@ -3,12 +3,15 @@
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/Worker.h"
 #include "LIB/FileEngine/ObservableFileListing.h"
+#include "Platform/Storage/ApplicationData.h"
 #include "Platform/Storage/FolderPicker.h"
 #include "Platform/Storage/MostRecentlyUsedList.h"
 #include "Platform/Storage/StorageFolder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
 #include <QStringList>
 
 #include <deque>
@@ -63,6 +66,15 @@ inline Corvane::LIB::FileEngine::FileItemPtr itemWithText(const Corvane::LIB::Fi
     for (const Corvane::LIB::FileEngine::FileItemPtr &item : listing.items())
         if (item && item->Text() == text) return item;
     return nullptr;
+}
+
+// The files in the application's temporary folder, by their paths below it.
+inline QStringList filesInTemporaryFolder() {
+    const QDir temporary(Platform::Storage::ApplicationData::TemporaryFolder()->Path());
+    QStringList files;
+    QDirIterator it(temporary.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << temporary.relativeFilePath(it.next());
+    return files;
 }
 
 // Enters the listed folder with that display text, as a click on it does, and waits for its listing;

@@ -23,6 +23,7 @@
 #include "LIB/Extension/StringEx.h"
 #include "LIB/FileEngine/FileItemContainerLocal.h"
 #include "LIB/Path.h"
+#include "Platform/Contacts/Contact.h"
 #include "Platform/Contacts/ContactManager.h"
 #include "Platform/Errors.h"
 #include "Platform/Storage/ApplicationData.h"
@@ -30,6 +31,7 @@
 #include "Platform/Storage/StorageFolder.h"
 #include "Platform/ThreadPool.h"
 
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QSet>
 #include <QUrl>
@@ -468,6 +470,34 @@ QCoro::Task<> VM_Manager::OnFileItemClickedAsync(QVariant parameter) {
         co_await openWithDesktop(item);
 }
 
+namespace {
+
+// The contact's card as a file for the desktop to open, in the application's private temporary
+// folder: one copy per contact, under its file name, in a folder of its own named by the contact's
+// identity and made anew for each copy, so that opening a contact again (renamed meanwhile, too)
+// leaves no older copy behind. Blocking.
+QString cardCopy(const std::shared_ptr<Platform::Contacts::Contact> &person, const QString &name) {
+    using namespace Platform::Storage;
+    const QByteArray card = Platform::Contacts::ContactManager::ConvertContactToVCard(person);
+    const QString key = QString::fromLatin1(
+        QCryptographicHash::hash((person->ContactListId() + u'\n' + person->Id()).toUtf8(), QCryptographicHash::Sha1)
+            .toHex());
+    const std::shared_ptr<StorageFolder> temporary = ApplicationData::TemporaryFolder();
+    try {
+        temporary->GetItem(key)->Delete(StorageDeleteOption::PermanentDelete);
+    } catch (const Platform::IOException &) {
+        // None yet (a copy that cannot go makes the folder below fail).
+    }
+    const std::shared_ptr<StorageFolder> own = temporary->CreateFolder(key, CreationCollisionOption::FailIfExists);
+    const std::shared_ptr<StorageFile> file = own->CreateFile(name, CreationCollisionOption::FailIfExists);
+    const std::unique_ptr<FileStream> stream = file->Open(FileAccessMode::ReadWrite);
+    stream->Write(&card, 0, int(card.size()));
+    stream->Dispose();
+    return file->Path();
+}
+
+} // namespace
+
 QCoro::Task<> VM_Manager::openWithDesktop(FileItemPtr item) {
     const std::any system = item->SystemItem();
     if (const auto *storage = std::any_cast<std::shared_ptr<Platform::Storage::StorageItem>>(&system)) {
@@ -476,21 +506,13 @@ QCoro::Task<> VM_Manager::openWithDesktop(FileItemPtr item) {
         co_return;
     }
     if (const auto *contact = std::any_cast<std::shared_ptr<Platform::Contacts::Contact>>(&system)) {
-        // The desktop has no contact card of its own: the card is opened as a vCard file, copied to
-        // the application's private temporary folder.
+        // The desktop has no contact card of its own: the card is opened as a vCard file.
         const std::shared_ptr<Platform::Contacts::Contact> person = *contact;
         const QString name = item->Text();
         QString path;
         try {
-            path = co_await Platform::ThreadPool::Run([person, name] {
-                const QByteArray card = Platform::Contacts::ContactManager::ConvertContactToVCard(person);
-                auto file = Platform::Storage::ApplicationData::TemporaryFolder()->CreateFile(
-                    name, Platform::Storage::CreationCollisionOption::GenerateUniqueName);
-                auto stream = file->Open(Platform::Storage::FileAccessMode::ReadWrite);
-                stream->Write(&card, 0, int(card.size()));
-                stream->Dispose();
-                return file->Path();
-            });
+            auto copy = Platform::ThreadPool::Run([person, name] { return cardCopy(person, name); });
+            path = co_await copy;
         } catch (...) {
             co_return;
         }

@@ -118,7 +118,8 @@ QCoro::Task<bool> Worker::Execute() {
             const quint64 registration =
                 Platform::ThreadPool::RegisterCancel([source = canc_src]() mutable { source.Cancel(); });
             try {
-                core = co_await Platform::ThreadPool::Run([this] { return CoreProcessing(); });
+                auto job = Platform::ThreadPool::Run([this] { return CoreProcessing(); });
+                core = co_await job;
             } catch (...) {
                 Platform::ThreadPool::Unregister(registration);
                 throw;

@@ -3,6 +3,8 @@
 #include "GUI/Ostrel/WorkerBase.h"
 #include "LIB/FileEngine/FileItemContainer.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace Corvane::GUI::Ostrel {
@@ -21,6 +23,8 @@ protected:
 
     std::shared_ptr<LIB::FileEngine::FileItemContainer> home;
     LIB::FileEngine::FileItemPtr item;
+    // The pane to attach to, held weakly: it may be gone by the time the device answers.
+    const QPointer<VM_Manager> pane;
 };
 
 } // namespace Corvane::GUI::Ostrel

@@ -126,10 +126,10 @@ bool WorkerBaseConnectBluetooth::profileConnect(const std::shared_ptr<Platform::
 }
 
 QCoro::Task<> WorkerBaseConnectBluetooth::AfterProcessing(EWorkerStep step, bool done, std::exception_ptr error) {
-    if (done && home) {
-        managers[0]->initConnection(home, rst);
+    if (done && home && pane) {
+        pane->initConnection(home, rst);
     } else if (rst) {
-        // Nobody else will ever hold it.
+        // Nobody else will ever hold it: the connect failed, or its pane is gone.
         Platform::swallow([this] { rst->Dispose(); });
         rst.reset();
     }

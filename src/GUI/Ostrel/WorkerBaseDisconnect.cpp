@@ -18,7 +18,7 @@ std::shared_ptr<BTGOEPClient> as(const QVariant &value) {
 } // namespace
 
 WorkerBaseDisconnect::WorkerBaseDisconnect(const QList<VM_Manager *> &workerManagers, const QVariant &workerParameter)
-    : WorkerBase(workerManagers, workerParameter, QString()), free(clientOf(workerParameter)) {}
+    : WorkerBase(workerManagers, workerParameter, QString()), free(clientOf(workerParameter)), pane(managers.at(0)) {}
 
 std::shared_ptr<BTGOEPClient> WorkerBaseDisconnect::clientOf(const QVariant &parameter) {
     if (auto client = as<BTGOEPClient>(parameter)) return client;
@@ -31,7 +31,8 @@ QCoro::Task<> WorkerBaseDisconnect::AfterProcessing(EWorkerStep step, bool, std:
     // Also after a failed or cancelled DISCONNECT: the connection is let go either way.
     if (free)
         Platform::swallow([this] { free->Dispose(); });
-    managers[0]->initConnection(nullptr, nullptr);
+    if (pane)
+        pane->initConnection(nullptr, nullptr);
     co_await WorkerBase::AfterProcessing(step, true, nullptr);
 }
 

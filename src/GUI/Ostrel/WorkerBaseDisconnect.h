@@ -3,6 +3,8 @@
 #include "GUI/Ostrel/WorkerBase.h"
 #include "LIB/Bluetooth/Client/BTGOEPClient.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace Corvane::GUI::Ostrel {
@@ -21,6 +23,8 @@ protected:
     QCoro::Task<> AfterProcessing(EWorkerStep step, bool done, std::exception_ptr error) override;
 
     const std::shared_ptr<LIB::Bluetooth::Client::BTGOEPClient> free;
+    // The pane to empty, held weakly: it may be gone by the time the device answers.
+    const QPointer<VM_Manager> pane;
 };
 
 } // namespace Corvane::GUI::Ostrel

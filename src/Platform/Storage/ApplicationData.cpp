@@ -45,4 +45,8 @@ std::shared_ptr<StorageFolder> ApplicationData::TemporaryFolder() {
     return StorageFolder::GetFolderFromPath(path);
 }
 
+void ApplicationData::ClearTemporaryFolder() {
+    Posix::RemoveTree(TemporaryFolder()->Path(), {}, "ApplicationData::ClearTemporaryFolder");
+}
+
 } // namespace Platform::Storage

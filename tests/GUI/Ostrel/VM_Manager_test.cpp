@@ -7,18 +7,22 @@
 #include "GUI/Ostrel/ViewSettings.h"
 #include "GUI/Ostrel/WorkerBaseFileRefreshEnter.h"
 #include "LIB/FileEngine/FileItemContainerLocal.h"
+#include "support/ClientTransfers.h"
+#include "support/DesktopOpener.h"
 #include "support/FakeFileItem.h"
 #include "LIB/Bluetooth/Client/BTOPPClient.h"
 #include "LIB/FileEngine/FileItemBTOPP.h"
+#include "support/FolderBrowsingMode.h"
 #include "support/LocalFiles.h"
+#include "support/ObexTestPeer.h"
 #include "support/ObjectPushMode.h"
 #include "support/ProfilePeer.h"
 #include "support/PaneCase.h"
 #include "support/Panes.h"
 #include "support/RecordingPresenter.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 
-#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,15 +59,6 @@ bool sameViewSettings(VM_Manager *pane, const QString &path) {
     ViewSettings expected(pane->RootItem()->UID(), path);
     return pane->ViewSettings()->Equals(&expected);
 }
-
-// Receives the addresses the desktop is asked to open.
-class Opener : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
 
 } // namespace
 
@@ -407,13 +402,67 @@ private Q_SLOTS:
         auto amb = ambient();
         VM_Manager *pane = amb->One();
         QVERIFY(enterFolder(pane, "tree"));
-        Opener opener;
-        QDesktopServices::setUrlHandler("file", &opener, "open");
+        DesktopOpener opener;
         pane->OnFileItemClicked(nullptr, QVariant::fromValue(itemWithText(*pane->Listing(), "b.txt")));
         QTRY_COMPARE(opener.opened.size(), 1);
-        QDesktopServices::unsetUrlHandler("file");
         QCOMPARE(opener.opened[0], QUrl::fromLocalFile(tree + "/b.txt"));
         QVERIFY(!pane->IsWorking());
+    }
+
+    // A click on a contact opens its card, copied into the application's private temporary folder:
+    // one copy per contact, however often it is opened.
+    void contactClickOpensItsCard() {
+        const QString book = home->makeFolder("book");
+        const QString cards = qEnvironmentVariable("OSTREL_SOURCE_DIR") + "/tests/fixtures/vcard/";
+        QVERIFY(writeFile(book + "/displayname", "Friends\n"));
+        for (const char *name : {"qp21-utf8.vcf", "qp21-latin1-n.vcf"}) QVERIFY(QFile::copy(cards + name, book + "/" + name));
+        Testing::ScopedEnvironment books("OSTREL_CONTACTS_READONLY", QFile::encodeName(book));
+        auto amb = ambient();
+        VM_Manager *pane = amb->One();
+        QVERIFY(enterFolder(pane, "Contacts"));
+        QVERIFY(enterFolder(pane, "Friends"));
+        const QList<FileItemPtr> contacts = pane->Listing()->items();
+        QCOMPARE(contacts.size(), 2);
+
+        DesktopOpener opener;
+        for (const FileItemPtr &contact : {contacts[0], contacts[1], contacts[0]}) {
+            const qsizetype before = opener.opened.size();
+            pane->OnFileItemClicked(nullptr, QVariant::fromValue(contact));
+            QTRY_COMPARE(opener.opened.size(), before + 1);
+            const QString copy = opener.opened.last().toLocalFile();
+            QCOMPARE(QFileInfo(copy).fileName(), contact->Text());
+            QCOMPARE(readFile(copy), readAll(*contact->openForRead({})));
+        }
+        QCOMPARE(opener.opened[2], opener.opened[0]);
+        QStringList copies, expected = textsOf(*pane->Listing());
+        for (const QString &file : filesInTemporaryFolder()) copies << QFileInfo(file).fileName();
+        copies.sort();
+        expected.sort();
+        QCOMPARE(copies, expected);
+        QVERIFY(!pane->IsWorking());
+    }
+
+    // A click on a file of a device opens nothing and asks the device for nothing.
+    void deviceFileClickDoesNothing() {
+        ObexTestPeer peer;
+        auto device = std::make_shared<FolderBrowsingMode>();
+        QVERIFY(writeFile(device->root() + "/hello.txt", "hello"));
+        peer.setMode(device);
+        auto amb = std::make_unique<VM_Ambient>(E_Manager::fmLocal, E_Manager::fmBluetooth, std::nullopt, QUuid(), QUuid(), QUuid());
+        VM_Manager *pane = amb->Two();
+        pane->StartConnectBluetooth(peer.identifier());
+        QVERIFY(waitIdle(pane));
+        const FileItemPtr file = itemWithText(*pane->Listing(), "hello.txt");
+        QVERIFY(file);
+        const QStringList copies = filesInTemporaryFolder();
+        const int requests = peer.requestCount();
+        DesktopOpener opener;
+        pane->OnFileItemClicked(nullptr, QVariant::fromValue(file));
+        QVERIFY(!pane->IsWorking());
+        QCoreApplication::processEvents();
+        QVERIFY(opener.opened.isEmpty());
+        QCOMPARE(peer.requestCount(), requests);
+        QCOMPARE(filesInTemporaryFolder(), copies);
     }
 
     // A refused parameter is reported under the operation's class name; a busy pane refuses quietly.

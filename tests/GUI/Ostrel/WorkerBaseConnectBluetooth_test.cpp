@@ -18,8 +18,12 @@
 #include "support/RequestLog.h"
 #include "support/TempHome.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+
+#include <future>
+#include <utility>
 
 using namespace Corvane::GUI;
 using namespace Corvane::GUI::Ostrel;
@@ -264,6 +268,60 @@ private Q_SLOTS:
         QVERIFY2(dialogs->requests[0]->content.startsWith(message), qPrintable(dialogs->requests[0]->content));
         QVERIFY(!pane->IsConnected() && !pane->RootItem() && !pane->Connection());
         QVERIFY(client->isClosed());
+    }
+
+    // The ambient goes while its pane waits for the device to answer CONNECT or DISCONNECT: the
+    // answer finds the pane gone, leaves it alone, and the connection that nobody holds is closed.
+    void paneGoneBeforeTheAnswer_data() {
+        QTest::addColumn<quint8>("held");
+        QTest::newRow("connect") << Obex::Connect;
+        QTest::newRow("disconnect") << Obex::Disconnect;
+    }
+    void paneGoneBeforeTheAnswer() {
+        QFETCH(quint8, held);
+        ObexTestPeer peer;
+        peer.setMode(std::make_shared<FolderBrowsingMode>());
+        auto ambient = bluetoothAmbient();
+        VM_Manager *pane = ambient->Two();
+        if (held == Obex::Disconnect) {
+            connectTo(pane, peer.identifier());
+            pane->CommandBack()->Execute();
+            QVERIFY(waitIdle(pane));
+            dialogs->Script(Answer::Choose(Components::MBox::ID_YES));
+        }
+        // The device answers when the test lets it, at the latest when the test ends.
+        struct Gate {
+            std::promise<void> opened;
+            std::shared_future<void> passage = opened.get_future().share();
+            bool open = false;
+            void release() {
+                if (!std::exchange(open, true))
+                    opened.set_value();
+            }
+            ~Gate() { release(); }
+        } gate;
+        peer.setHandler([held, passage = gate.passage](const ObexRequest &request, const ObexPeerSession &) {
+            if (request.opcode() == held)
+                passage.wait();
+            return std::optional<ObexResponse>();
+        });
+        QPointer<QObject> operation;
+        onEveryOperation(pane, pane, [&operation](QObject *started) { operation = started; });
+        const int from = peer.requestCount();
+        if (held == Obex::Connect)
+            pane->StartConnectBluetooth(peer.identifier());
+        else
+            pane->CommandBack()->Execute();
+        QVERIFY(peer.waitForRequests(from + 1));
+        QVERIFY(operation);
+        const qsizetype shown = dialogs->requests.size();
+
+        ambient.reset();
+        gate.release();
+        QTRY_VERIFY(!operation);
+        QVERIFY(peer.waitForClosedConnections(1));
+        QCOMPARE(describeRequests(peer, from), QStringList{held == Obex::Connect ? "CONNECT" : "DISCONNECT"});
+        QCOMPARE(dialogs->requests.size(), shown);
     }
 
     // Back at the root of a pane that is not connected asks, and the disconnect then changes nothing.
