@@ -530,6 +530,13 @@ void VM_Manager::OnPasteCommand(const QVariant &parameter) {
         return;
     }
     if (!source || !WorkerBaseFileTransfer::listingOf(listing).isValid() || action == CAction::NONE) return;
+    // What the folder can not take at all is refused before anything starts, and stays in the clipboard.
+    const FileItemPtr folder = target.isValid() ? extractItem(target) : curr;
+    const QString refusal = WorkerBaseFileTransfer::Refusal(WorkerBaseFileTransfer::itemsOf(listing), folder);
+    if (!refusal.isEmpty()) {
+        Components::MBox::ShowAsync(WorkerBaseFileTransfer::TitleOf(action, folder), refusal);
+        return;
+    }
     // Emptied whether or not the transfer can start.
     if (clip) clip->ClearClipboard();
     StartWork(source, WorkerType::of<WorkerBaseFileTransfer>(), QVariantList{listing, QVariant::fromValue(action), target});
