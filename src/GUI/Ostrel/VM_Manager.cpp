@@ -351,8 +351,9 @@ void VM_Manager::refresh() { StartWork(WorkerType::of<WorkerBaseFileRefresh>(), 
 
 void VM_Manager::OnWorkerFinished(Ostrel::Worker *worker) {
     if (dropBrokenConnection()) return;
+    if (OnTransferFinished(worker)) return;
     if (!worker->IsDone() || worker->IsCancelling()) return;
-    if (OnTransferFinished(worker) || OnConnectFinished(worker)) return;
+    if (OnConnectFinished(worker)) return;
     if (qobject_cast<WorkerBaseFileItemsDelete *>(worker) || qobject_cast<WorkerBaseFileItemsRename *>(worker)) refresh();
 }
 
@@ -576,9 +577,14 @@ bool VM_Manager::dropBrokenConnection() {
 bool VM_Manager::OnTransferFinished(Ostrel::Worker *worker) {
     const auto *transfer = qobject_cast<WorkerBaseFileTransfer *>(worker);
     if (!transfer) return false;
-    // A move changed both panes, a copy only its destination (the first pane).
-    if (transfer->Action() == CAction::MOVE || (transfer->Action() == CAction::COPY && worker->Managers().value(0) == this))
-        refresh();
+    // A copy changes its destination (the first pane), a move its source (the last) too. A transfer
+    // that failed or was cancelled changed them only as far as it got: the destination when something
+    // arrived there, the source when a move took something away.
+    const QList<VM_Manager *> panes = worker->Managers();
+    const bool succeeded = worker->IsDone() && !worker->IsCancelling();
+    const bool wrote = succeeded || transfer->Placed();
+    const bool took = transfer->Action() == CAction::MOVE && (succeeded || transfer->Removed());
+    if ((panes.value(0) == this && wrote) || (panes.value(panes.size() - 1) == this && took)) refresh();
     return true;
 }
 

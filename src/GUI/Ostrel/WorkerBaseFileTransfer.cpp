@@ -412,7 +412,7 @@ void WorkerBaseFileTransfer::fileEntry(Entry &entry) {
         return;
     // Only a source whose every byte is committed at the destination goes.
     const qint64 size = entry.item->Size();
-    if (!copied.whole || size < 0 || copied.bytes != size || !silentDelete(entry.item))
+    if (!copied.whole || size < 0 || copied.bytes != size || !removeSource(entry.item))
         notMoved(entry);
 }
 
@@ -432,7 +432,7 @@ void WorkerBaseFileTransfer::deleteEntry(Entry &entry) {
     const FileListingPtr left = entry.item->GetListing(canc);
     if (canc.IsCancellationRequested())
         return;
-    if (!left || !left->isEmpty() || !silentDelete(entry.item))
+    if (!left || !left->isEmpty() || !removeSource(entry.item))
         notMoved(entry);
 }
 
@@ -467,6 +467,12 @@ bool WorkerBaseFileTransfer::silentDelete(const FileItemPtr &item) {
     } catch (...) {
         return false;
     }
+}
+
+bool WorkerBaseFileTransfer::removeSource(const FileItemPtr &item) {
+    const bool gone = silentDelete(item);
+    removed = removed || gone;
+    return gone;
 }
 
 void WorkerBaseFileTransfer::itemProgress(const QString &name, const QString &path) {

@@ -96,6 +96,10 @@ public:
     bool IsTemporary() const { return temporary; }
     // The sources a move left where they were, by their paths below the listing ("Docs/a.txt").
     const QStringList &NotRemoved() const { return not_removed; }
+    // Whether the transfer, however it ended, left something new below the target (a folder made, a
+    // file committed), and whether a move took a source away: which panes show what is no longer so.
+    bool Placed() const { return placed; }
+    bool Removed() const { return removed; }
 
     // The byte counters of a transfer and the time spent reading and writing, in nanoseconds.
     struct Counters {
@@ -173,6 +177,8 @@ private:
     void itemProgress(const QString &name, const QString &path);
     // Deletes a moved source when it allows that; false when it stays, whatever the reason.
     bool silentDelete(const LIB::FileEngine::FileItemPtr &item);
+    // silentDelete, and a note of what went.
+    bool removeSource(const LIB::FileEngine::FileItemPtr &item);
 
     bool temporary = false;
     QVariant listing;
@@ -193,6 +199,8 @@ private:
     QStringList not_removed;
     // Something new below the target: a folder made, a file committed.
     bool placed = false;
+    // A source a move took away.
+    bool removed = false;
 };
 
 } // namespace Corvane::GUI::Ostrel

@@ -789,6 +789,65 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(home->path() + "/Pictures/c.txt"));
     }
 
+    // After a transfer that failed part of the way, every pane it changed shows what is there: the
+    // destination when something arrived, the source when a move took something away.
+    void refreshAfterAFailure_data() {
+        QTest::addColumn<QString>("into");
+        QTest::addColumn<CAction>("action");
+        QTest::addColumn<QStringList>("items"); // zz.vcf fails: it is no vCard, and the folder has one
+        QTest::addColumn<QStringList>("arrived");
+        QTest::addColumn<QStringList>("ran");
+        const QString T = "WorkerBaseFileTransfer", R = "WorkerBaseFileRefresh";
+        const QStringList three{"ann.vcf", "bob.vcf", "zz.vcf"};
+        QTest::newRow("contacts copied, the last no vCard")
+            << "contacts" << CAction::COPY << three << QStringList{"Ann.vcf", "Bob.vcf"} << QStringList{"two:" + T, "one:" + T, "two:" + R};
+        QTest::newRow("moved, the last there already")
+            << "dst" << CAction::MOVE << three << QStringList{"ann.vcf", "bob.vcf"}
+            << QStringList{"two:" + T, "one:" + T, "two:" + R, "one:" + R};
+        QTest::newRow("moved nothing, the only one there already")
+            << "dst" << CAction::MOVE << QStringList{"zz.vcf"} << QStringList{} << QStringList{"two:" + T, "one:" + T};
+    }
+    void refreshAfterAFailure() {
+        QFETCH(QString, into);
+        QFETCH(CAction, action);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, arrived);
+        QFETCH(QStringList, ran);
+        makeTree();
+        QVERIFY(writeFile(src + "/ann.vcf", card("Ann")));
+        QVERIFY(writeFile(src + "/bob.vcf", card("Bob")));
+        QVERIFY(writeFile(src + "/zz.vcf", "no card at all"));
+        QVERIFY(writeFile(dst + "/zz.vcf", "there already"));
+        pickFolder(src);
+        pickFolder(dst);
+        if (!FileItemContact::HasApplicationContactList())
+            QVERIFY(FileItemContact::CreateApplicationContactList());
+        TwoPanes p;
+        QVERIFY(p.idle());
+        QVERIFY(enterFolder(p.one, QFileInfo(src).fileName()));
+        if (into == "contacts") {
+            QVERIFY(enterFolder(p.two, "Contacts"));
+            p.two->OnFileItemClicked(nullptr, QVariant::fromValue(p.two->Listing()->at(0))); // the application's list
+            QVERIFY(waitIdle(p.two));
+        } else {
+            QVERIFY(enterFolder(p.two, QFileInfo(dst).fileName()));
+        }
+        for (const QString &text : items)
+            p.one->Selected()->Add(itemWithText(*p.one->Listing(), text));
+        (action == CAction::MOVE ? p.one->CommandMove() : p.one->CommandCopy())->Execute();
+        p.watch();
+        p.two->CommandPaste()->Execute();
+        QVERIFY(p.idle());
+        QCOMPARE(p.ran, ran);
+        QCOMPARE(presenter->requests.size(), 1);
+        QVERIFY(presenter->Contents()[0].startsWith("The operation failed (step: Core): "));
+        for (const QString &text : QStringList{"Ann.vcf", "Bob.vcf", "ann.vcf", "bob.vcf"})
+            QCOMPARE(bool(itemWithText(*p.two->Listing(), text)), arrived.contains(text));
+        for (const QString &text : QStringList{"ann.vcf", "bob.vcf"})
+            QCOMPARE(bool(itemWithText(*p.one->Listing(), text)), action == CAction::COPY || !items.contains(text));
+        QVERIFY(itemWithText(*p.one->Listing(), "zz.vcf"));
+    }
+
     // A device that hangs up in the middle of a transfer leaves its pane disconnected, its client closed.
     void deviceHangsUpDuringAPaste() {
         // The peer serves one connection at a time: the pane's is its only one.
