@@ -6,6 +6,7 @@
 #include "GUI/Ostrel/Clipboard.h"
 #include "GUI/Ostrel/DragDrop.h"
 #include "GUI/Ostrel/VM_Manager.h"
+#include "GUI/Ostrel/WorkerBaseFileTransfer.h"
 #include "LIB/Extension/StringEx.h"
 #include "LIB/FileEngine/ObservableFileListing.h"
 #include "LIB/Xtra/CompositeFormat.h"
@@ -128,12 +129,19 @@ void FileBaseView::DragEnter(int row, DragEventArgs &e) {
         return;
     const Ostrel::DragDropPtr payload = payloadOf(e);
     const FileListing *dragged = payload && payload->Listing() ? payload->Listing().get() : nullptr;
+    // The program's items are offered only drops the transfer takes: never into themselves nor into
+    // the folder they are in, whichever pane shows it, nor where none of them can be placed.
+    const auto refused = [dragged](const FileItemPtr &folder) {
+        return dragged && !Ostrel::WorkerBaseFileTransfer::Refusal(*dragged, folder).isEmpty();
+    };
     if (row < 0) {
         // The current folder.
         if (!takesFiles(pane->CurrentItem()))
             return;
         if (payload) {
-            // Items of this very folder would be copied or moved onto themselves.
+            if (refused(pane->CurrentItem()))
+                return;
+            // Items this view lists are in its folder, wherever a library found them.
             if (dragged)
                 for (const FileItemPtr &item : *dragged)
                     if (pane->Listing()->contains(item))
@@ -150,7 +158,7 @@ void FileBaseView::DragEnter(int row, DragEventArgs &e) {
     const FileItemPtr folder = ItemAt(row);
     if (!takesFiles(folder))
         return;
-    const bool takes = payload ? !(dragged && dragged->contains(folder)) : e.HasStorageItems();
+    const bool takes = payload ? !refused(folder) : e.HasStorageItems();
     if (!takes)
         return;
     e.setCaption(virtualText(u"Drop_FolderTarget"));
@@ -185,10 +193,8 @@ bool FileBaseView::Drop(int row, DragEventArgs &e, const QPointF &at) {
     }
     e.setHandled(true);
 
-    FileItemPtr target;
-    if (const FileItemPtr item = ItemAt(row);
-        takesFiles(item) && !(payload && payload->Listing()->contains(item)))
-        target = item;
+    // A folder item that took the drop is its target; the view stands for the current folder.
+    const FileItemPtr target = row >= 0 ? ItemAt(row) : nullptr;
     m_header = target ? LIB::Xtra::CompositeFormat::format(virtualText(u"Drop_FolderTargetText"), {target->Text()})
                       : virtualText(u"Drop_FolderCurrentText");
     const QVariant targetValue = target ? QVariant::fromValue(target) : QVariant();

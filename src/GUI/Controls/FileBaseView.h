@@ -34,7 +34,8 @@ class FileItemsControl;
 // (DragDrop); anything else is a drag from outside, which counts only for the local files and folders
 // it offers. A drop opens a small menu (a header naming the folder, copy, move) whose entries run the
 // pane's paste with [listing, COPY or MOVE, target folder or null, source pane]; dismissing it does
-// nothing. Items are never offered a drop into the folder they are in.
+// nothing. The program's items are offered no drop the transfer would refuse (into themselves, into
+// the folder they are in, whichever pane shows it, or where nothing of them can be placed).
 class FileBaseView : public QObject {
     Q_OBJECT
     Q_PROPERTY(int DragTargetRow READ DragTargetRow NOTIFY dragTargetChanged)

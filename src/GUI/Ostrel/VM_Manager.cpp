@@ -353,8 +353,9 @@ void VM_Manager::refresh() { StartWork(WorkerType::of<WorkerBaseFileRefresh>(), 
 
 void VM_Manager::OnWorkerFinished(Ostrel::Worker *worker) {
     if (dropBrokenConnection()) return;
+    if (OnTransferFinished(worker)) return;
     if (!worker->IsDone() || worker->IsCancelling()) return;
-    if (OnTransferFinished(worker) || OnConnectFinished(worker)) return;
+    if (OnConnectFinished(worker)) return;
     if (qobject_cast<WorkerBaseFileItemsDelete *>(worker) || qobject_cast<WorkerBaseFileItemsRename *>(worker)) refresh();
 }
 
@@ -552,6 +553,13 @@ void VM_Manager::OnPasteCommand(const QVariant &parameter) {
         return;
     }
     if (!source || !WorkerBaseFileTransfer::listingOf(listing).isValid() || action == CAction::NONE) return;
+    // What the folder can not take at all is refused before anything starts, and stays in the clipboard.
+    const FileItemPtr folder = target.isValid() ? extractItem(target) : curr;
+    const QString refusal = WorkerBaseFileTransfer::Refusal(WorkerBaseFileTransfer::itemsOf(listing), folder);
+    if (!refusal.isEmpty()) {
+        Components::MBox::ShowAsync(WorkerBaseFileTransfer::TitleOf(action, folder), refusal);
+        return;
+    }
     // Emptied whether or not the transfer can start.
     if (clip) clip->ClearClipboard();
     StartWork(source, WorkerType::of<WorkerBaseFileTransfer>(), QVariantList{listing, QVariant::fromValue(action), target});
@@ -591,9 +599,14 @@ bool VM_Manager::dropBrokenConnection() {
 bool VM_Manager::OnTransferFinished(Ostrel::Worker *worker) {
     const auto *transfer = qobject_cast<WorkerBaseFileTransfer *>(worker);
     if (!transfer) return false;
-    // A move changed both panes, a copy only its destination (the first pane).
-    if (transfer->Action() == CAction::MOVE || (transfer->Action() == CAction::COPY && worker->Managers().value(0) == this))
-        refresh();
+    // A copy changes its destination (the first pane), a move its source (the last) too. A transfer
+    // that failed or was cancelled changed them only as far as it got: the destination when something
+    // arrived there, the source when a move took something away.
+    const QList<VM_Manager *> panes = worker->Managers();
+    const bool succeeded = worker->IsDone() && !worker->IsCancelling();
+    const bool wrote = succeeded || transfer->Placed();
+    const bool took = transfer->Action() == CAction::MOVE && (succeeded || transfer->Removed());
+    if ((panes.value(0) == this && wrote) || (panes.value(panes.size() - 1) == this && took)) refresh();
     return true;
 }
 

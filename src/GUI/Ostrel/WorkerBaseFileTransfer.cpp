@@ -33,6 +33,7 @@ namespace {
 
 const QString READING = QStringLiteral("reading");
 const QString WRITING = QStringLiteral("writing");
+const QString TAKES_NONE = QStringLiteral("This folder takes none of these items: nothing is copied or moved.");
 // How many of the sources a move left behind its notice names.
 constexpr qsizetype NAMED_MAX = 10;
 
@@ -71,6 +72,9 @@ QString holderUri(const QString &uri) {
     const qsizetype cut = text.lastIndexOf(u'/');
     return cut < 0 ? QString() : text.left(cut + 1);
 }
+
+// Two addresses of one object; an item without an address is no other one.
+bool sameAddress(const QString &a, const QString &b) { return !a.isEmpty() && a == b; }
 
 // A local file that CreateFile made and no write stream took over: nothing of it is wanted.
 void discardCreated(const FileItemPtr &created) {
@@ -154,7 +158,9 @@ Platform::Symbol WorkerBaseFileTransfer::WorkerSymbol() const {
     return action == Clipboard::CAction::MOVE ? Platform::Symbol::Cut : Platform::Symbol::Copy;
 }
 
-QString WorkerBaseFileTransfer::WorkerTitle() const {
+QString WorkerBaseFileTransfer::WorkerTitle() const { return TitleOf(action, target); }
+
+QString WorkerBaseFileTransfer::TitleOf(Clipboard::CAction action, const FileItemPtr &target) {
     QString key = QStringLiteral("WorkerBaseFileTransfer/");
     if (dynamic_cast<FileItemBTOPP *>(target.get()))
         key += QStringLiteral("SEND");
@@ -229,11 +235,10 @@ QCoro::Task<> WorkerBaseFileTransfer::AfterProcessing(EWorkerStep step, bool don
 }
 
 bool WorkerBaseFileTransfer::CoreProcessing() {
-    if (!target || !target->IsPath())
-        throw Platform::InvalidOperationException(QStringLiteral("There is no folder to put the items in."));
-    const FileListing list = sourceListing();
+    const FileListing list = itemsOf(listing);
+    if (const QString refusal = Refusal(list, target); !refusal.isEmpty())
+        throw Platform::InvalidOperationException(refusal);
     target_uri = target->URI();
-    refuseOwnFolder(list);
 
     QSet<QString> keys;
     cacherize(-1, QString(), QString(), list, keys);
@@ -251,27 +256,46 @@ bool WorkerBaseFileTransfer::CoreProcessing() {
         counters.all_max *= 2; // every byte travels twice
     state[ALL_MAX] = qint64(counters.all_max);
     state[FILE_TOTAL] = quint32(file_total);
-    return walk();
+    const bool walked = walk();
+    // The target turned every item down after all: no transfer is reported that did not happen.
+    if (walked && !placed)
+        throw Platform::InvalidOperationException(TAKES_NONE);
+    return walked;
 }
 
 // ---- the path cache ----
 
-FileListing WorkerBaseFileTransfer::sourceListing() const {
-    if (holds<FileListing>(listing))
-        return listing.value<FileListing>();
+FileListing WorkerBaseFileTransfer::itemsOf(const QVariant &listing) {
+    const QVariant items = listingOf(listing);
+    if (holds<FileListing>(items))
+        return items.value<FileListing>();
     FileListing local;
-    for (const QVariant &element : listing.toList())
+    for (const QVariant &element : items.toList())
         if (auto item = storageItemOf(element))
             local.append(std::make_shared<FileItemBaseLocal>(item));
     return local;
 }
 
-void WorkerBaseFileTransfer::refuseOwnFolder(const FileListing &list) const {
-    for (const FileItemPtr &item : list)
-        if (item && holderUri(item->URI()) == target_uri)
-            throw Platform::InvalidOperationException(
-                QStringLiteral("\"%1\" is already in \"%2\": nothing is copied or moved onto itself.")
-                    .arg(item->Text(), target->Text()));
+QString WorkerBaseFileTransfer::Refusal(const FileListing &items, const FileItemPtr &target) {
+    if (!target || !target->IsPath())
+        return QStringLiteral("There is no folder to put the items in.");
+    const QString here = target->URI();
+    bool takes = false;
+    for (const FileItemPtr &item : items) {
+        if (!item)
+            continue;
+        const QString uri = item->URI();
+        if (sameAddress(uri, here))
+            return QStringLiteral("\"%1\" can not be copied or moved into itself.").arg(item->Text());
+        if (sameAddress(holderUri(uri), here))
+            return QStringLiteral("\"%1\" is already in \"%2\": nothing is copied or moved onto itself.")
+                .arg(item->Text(), target->Text());
+        takes = takes || target->CanCreateFrom(*item);
+    }
+    // Rather than skip every item without a word.
+    if (!takes)
+        return TAKES_NONE;
+    return {};
 }
 
 void WorkerBaseFileTransfer::cacherize(int parent, const QString &relative, const QString &where, const FileListing &list,
@@ -357,6 +381,7 @@ void WorkerBaseFileTransfer::createEntry(Entry &entry) {
     const FileItemPtr parent = getCachedItem(entry);
     if (parent && parent->IsPath())
         entry.item = parent->CreateFolder(canc, entry.name.mid(1), {});
+    placed = placed || entry.item != nullptr;
     if (!entry.item) {
         // Its content is skipped; the source folder, even an empty one, stays.
         entry.complete = false;
@@ -382,11 +407,12 @@ void WorkerBaseFileTransfer::fileEntry(Entry &entry) {
     state[PATH] = entry.path;
     const Copied copied =
         temporary ? TransferFileTemporary(entry.item, destination) : TransferFileDirectly(entry.item, destination);
+    placed = placed || copied.whole;
     if (action != Clipboard::CAction::MOVE || canc.IsCancellationRequested())
         return;
     // Only a source whose every byte is committed at the destination goes.
     const qint64 size = entry.item->Size();
-    if (!copied.whole || size < 0 || copied.bytes != size || !silentDelete(entry.item))
+    if (!copied.whole || size < 0 || copied.bytes != size || !removeSource(entry.item))
         notMoved(entry);
 }
 
@@ -406,7 +432,7 @@ void WorkerBaseFileTransfer::deleteEntry(Entry &entry) {
     const FileListingPtr left = entry.item->GetListing(canc);
     if (canc.IsCancellationRequested())
         return;
-    if (!left || !left->isEmpty() || !silentDelete(entry.item))
+    if (!left || !left->isEmpty() || !removeSource(entry.item))
         notMoved(entry);
 }
 
@@ -441,6 +467,12 @@ bool WorkerBaseFileTransfer::silentDelete(const FileItemPtr &item) {
     } catch (...) {
         return false;
     }
+}
+
+bool WorkerBaseFileTransfer::removeSource(const FileItemPtr &item) {
+    const bool gone = silentDelete(item);
+    removed = removed || gone;
+    return gone;
 }
 
 void WorkerBaseFileTransfer::itemProgress(const QString &name, const QString &path) {

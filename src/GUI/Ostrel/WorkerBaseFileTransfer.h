@@ -68,6 +68,15 @@ public:
     // The listing items holds, in any of the forms the parameter takes, as a FileListing or a list of
     // dropped values; invalid when it holds none, or an empty one.
     static QVariant listingOf(const QVariant &items);
+    // The items of such a listing; dropped storage items and local URLs become local items, anything
+    // else is left out.
+    static LIB::FileEngine::FileListing itemsOf(const QVariant &listing);
+    // Why the items may not go into target at all; empty when they may. There must be a folder; no
+    // item may go into itself nor into the folder it is in already; and the folder must take at least
+    // one of them. Items compare by address (URI), never by object: one folder shown in two panes is
+    // two item objects. It reads addresses and capabilities only, so it answers at once, on any
+    // thread, before anything is written: the paste asks it, the drop rules and the transfer itself.
+    static QString Refusal(const LIB::FileEngine::FileListing &items, const LIB::FileEngine::FileItemPtr &target);
 
     QChar TransferType() const { return ttype; }
     QString TransferName() const { return tname; }
@@ -79,12 +88,18 @@ public:
     Clipboard::CAction Action() const { return action; }
     Platform::Symbol WorkerSymbol() const;
     QString WorkerTitle() const override;
+    // The title of a transfer with that action into target: send, move or copy.
+    static QString TitleOf(Clipboard::CAction action, const LIB::FileEngine::FileItemPtr &target);
 
     // The folder the listing goes to, and whether it goes there through a temporary file.
     const LIB::FileEngine::FileItemPtr &Target() const { return target; }
     bool IsTemporary() const { return temporary; }
     // The sources a move left where they were, by their paths below the listing ("Docs/a.txt").
     const QStringList &NotRemoved() const { return not_removed; }
+    // Whether the transfer, however it ended, left something new below the target (a folder made, a
+    // file committed), and whether a move took a source away: which panes show what is no longer so.
+    bool Placed() const { return placed; }
+    bool Removed() const { return removed; }
 
     // The byte counters of a transfer and the time spent reading and writing, in nanoseconds.
     struct Counters {
@@ -139,8 +154,6 @@ private:
     void setTransferSpeed(const QString &value);
     void setTransferETA(const QString &value);
 
-    LIB::FileEngine::FileListing sourceListing() const;
-    void refuseOwnFolder(const LIB::FileEngine::FileListing &list) const;
     void cacherize(int parent, const QString &relative, const QString &where, const LIB::FileEngine::FileListing &list,
                    QSet<QString> &keys);
     bool walk();
@@ -164,6 +177,8 @@ private:
     void itemProgress(const QString &name, const QString &path);
     // Deletes a moved source when it allows that; false when it stays, whatever the reason.
     bool silentDelete(const LIB::FileEngine::FileItemPtr &item);
+    // silentDelete, and a note of what went.
+    bool removeSource(const LIB::FileEngine::FileItemPtr &item);
 
     bool temporary = false;
     QVariant listing;
@@ -182,6 +197,10 @@ private:
     // Folder Browsing destinations: the names each folder holds, case-folded, listed once.
     QHash<LIB::FileEngine::FileItem *, QSet<QString>> held;
     QStringList not_removed;
+    // Something new below the target: a folder made, a file committed.
+    bool placed = false;
+    // A source a move took away.
+    bool removed = false;
 };
 
 } // namespace Corvane::GUI::Ostrel

@@ -37,6 +37,10 @@ QString FileItem::Icon() const {
     return NONE_ICON;
 }
 
+bool FileItem::CanCreateFrom(const FileItem &info) const {
+    return IsPath() && (info.IsPath() ? CanCreateFolder() : CanCreateFile());
+}
+
 bool FileItem::Rename(const Platform::CancellationToken &, const QString &name) {
     const QString own = Name();
     if (!StringEx::isVirtual(own))

@@ -58,6 +58,10 @@ public:
     virtual bool CanCreateFile() const = 0;
     virtual bool CanDelete() const = 0;
     virtual bool CanRename() const = 0;
+    // Whether CreateFolder (info a folder) or CreateFile (info a file) would make an item here for
+    // info, as far as the item knows without asking its source: a library takes only files of its
+    // own kind, a contact list only vCards. Answers at once, on any thread.
+    virtual bool CanCreateFrom(const FileItem &info) const;
     // A new listing of the children in the source's order; null when the item cannot be listed.
     virtual FileListingPtr GetListing(const Platform::CancellationToken &canc) = 0;
     virtual bool Exists(const Platform::CancellationToken &canc) = 0;

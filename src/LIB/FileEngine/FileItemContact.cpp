@@ -155,6 +155,10 @@ bool FileItemContact::CanDelete() const { return isReadWrite(); }
 
 bool FileItemContact::CanRename() const { return IsRoot() || isReadWrite(); }
 
+bool FileItemContact::CanCreateFrom(const FileItem &info) const {
+    return FileItem::CanCreateFrom(info) && (info.IsPath() || (path && info.FileType() == FileTypeManager::CONTACT_KEY));
+}
+
 // ---- listings ----
 
 FileListingPtr FileItemContact::GetListing(const Platform::CancellationToken &canc) {
@@ -234,7 +238,7 @@ FileItemPtr FileItemContact::CreateFolder(const Platform::CancellationToken &can
 }
 
 FileItemPtr FileItemContact::CreateFile(const Platform::CancellationToken &, const FileItemPtr &info) {
-    if (!isReadWrite() || !path || !info || info->FileType() != FileTypeManager::CONTACT_KEY)
+    if (!info || !CanCreateFrom(*info))
         return nullptr;
     auto contact = std::make_shared<Contact>();
     contact->SetDisplayName(info->Text());

@@ -57,6 +57,9 @@ public:
     bool CanCreateFile() const override;
     bool CanDelete() const override;
     bool CanRename() const override;
+    // The application's lists take vCards; the root takes a folder (as the application's list)
+    // while there is none.
+    bool CanCreateFrom(const FileItem &info) const override;
     FileListingPtr GetListing(const Platform::CancellationToken &canc) override;
     bool Exists(const Platform::CancellationToken &canc) override;
     FileItemPtr CreateFolder(const Platform::CancellationToken &canc, const std::optional<QString> &name,

@@ -12,6 +12,8 @@ public:
     FileItemContainerLocal();
 
     bool CanCreateFolder() const override;
+    // Nothing is created here by name: the create command adds a folder the user picks.
+    bool CanCreateFrom(const FileItem &) const override { return false; }
     // The fixed roots, then the picked folders that can still be had.
     FileListingPtr GetListing(const Platform::CancellationToken &canc) override;
     // Adds a picked folder: name absent and parameter the folder (a StorageFolder pointer).

@@ -29,6 +29,10 @@ bool FileItemVirtual::CanDelete() const { return !IsRoot(); }
 
 bool FileItemVirtual::CanRename() const { return true; }
 
+bool FileItemVirtual::CanCreateFrom(const FileItem &info) const {
+    return FileItemAbs::CanCreateFrom(info) && isAllowedType(info.FileType());
+}
+
 FileListingPtr FileItemVirtual::GetListing(const Platform::CancellationToken &canc) {
     auto library = folder();
     if (!library)
@@ -57,7 +61,7 @@ FileItemPtr FileItemVirtual::CreateFolder(const Platform::CancellationToken &, c
 }
 
 FileItemPtr FileItemVirtual::CreateFile(const Platform::CancellationToken &canc, const FileItemPtr &info) {
-    if (!info || !isAllowedType(info->FileType()))
+    if (!info || !CanCreateFrom(*info))
         return nullptr;
     return FileItemAbs::CreateFile(canc, info);
 }

@@ -20,6 +20,8 @@ public:
     bool CanCreateFile() const override;
     bool CanDelete() const override;
     bool CanRename() const override;
+    // Files of the library's own category only.
+    bool CanCreateFrom(const FileItem &info) const override;
     FileListingPtr GetListing(const Platform::CancellationToken &canc) override;
     FileItemPtr CreateFolder(const Platform::CancellationToken &canc, const std::optional<QString> &name,
                              const std::any &parameter) override;

@@ -239,7 +239,8 @@ private Q_SLOTS:
     }
 
     // What the targets take: the view takes into the current folder (copy), a folder item into itself
-    // (move); items are never taken into the folder they are in, nor a folder into itself; a drag of
+    // (move); items are never taken into the folder they are in, nor a folder into itself, also when
+    // the other pane's items stand for them (a twin: the other pane shows the same folder); a drag of
     // anything but the program's items or local files is not taken, nor a drag whose key is not the
     // current payload's, nor anything where the folder takes no files.
     void acceptance_data() {
@@ -252,7 +253,10 @@ private Q_SLOTS:
         QTest::newRow("own folder over itself") << "own Sub" << "Sub" << 0 << "";
         QTest::newRow("own file over own folder") << "own a.txt" << "Sub" << int(Qt::MoveAction) << move;
         QTest::newRow("other pane's items, view") << "other inner.txt" << "view" << int(Qt::CopyAction) << copy;
-        QTest::newRow("other pane's items, folder") << "other inner.txt" << "Sub" << int(Qt::MoveAction) << move;
+        QTest::newRow("other pane's items, the folder they are in") << "other inner.txt" << "Sub" << int(Qt::CopyAction) << copy;
+        QTest::newRow("twin's file, folder") << "twin a.txt" << "Sub" << int(Qt::MoveAction) << move;
+        QTest::newRow("twin's folder over itself") << "twin Sub" << "Sub" << 0 << "";
+        QTest::newRow("twin's folder, view showing it") << "twin Sub" << "view in Sub" << 0 << "";
         QTest::newRow("other pane's items, file") << "other inner.txt" << "a.txt" << int(Qt::CopyAction) << copy;
         QTest::newRow("local files, folder") << "files" << "Sub" << int(Qt::MoveAction) << move;
         QTest::newRow("local files, view") << "files" << "view" << int(Qt::CopyAction) << copy;
@@ -267,6 +271,8 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         if (what.startsWith(QStringLiteral("other")))
             QVERIFY(enterFolder(two, QStringLiteral("Sub")));
+        if (where == QStringLiteral("view in Sub"))
+            QVERIFY(enterFolder(one, QStringLiteral("Sub")));
         if (where == QStringLiteral("root")) {
             one->CommandBack()->Execute();
             QVERIFY(waitIdle(one));
@@ -275,8 +281,8 @@ private Q_SLOTS:
         std::unique_ptr<QMimeData> data;
         if (what.startsWith(QStringLiteral("own ")))
             data.reset(payload(one, {itemWithText(*one->Listing(), what.mid(4))}));
-        else if (what.startsWith(QStringLiteral("other ")))
-            data.reset(payload(two, {itemWithText(*two->Listing(), what.mid(6))}));
+        else if (what.startsWith(QStringLiteral("other ")) || what.startsWith(QStringLiteral("twin ")))
+            data.reset(payload(two, {itemWithText(*two->Listing(), what.section(u' ', 1))}));
         else if (what == QStringLiteral("files"))
             data.reset(urls({outside + QStringLiteral("/x.txt")}));
         else if (what == QStringLiteral("stale")) {
@@ -286,7 +292,7 @@ private Q_SLOTS:
             data.reset(new QMimeData);
             data->setText(QStringLiteral("some text"));
         }
-        const QPoint at = where == QStringLiteral("view") || where == QStringLiteral("root")
+        const QPoint at = where == QStringLiteral("view") || where == QStringLiteral("root") || where.startsWith(QStringLiteral("view "))
                               ? below(list)
                               : Testing::QuickShell::centre(row(list, where));
         const Answer answer = hover(at, *data);

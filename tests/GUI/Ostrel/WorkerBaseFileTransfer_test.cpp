@@ -182,11 +182,18 @@ struct Device : ProfilePeer<BTFTPClient> {
     }
 };
 
-// The operations that run on the panes, in the order they start: "one:WorkerBaseFileTransfer".
-struct Ran {
-    QStringList log;
-    void watch(VM_Manager *pane, const QString &name) {
-        onEveryOperation(pane, pane, [this, name](QObject *operation) { log << name + u':' + operationName(operation); });
+// The two local panes of a new ambient, idle, and the operations that run on them from the
+// moment they are watched, in the order they start: "one:WorkerBaseFileTransfer".
+struct TwoPanes {
+    VM_Ambient ambient{E_Manager::fmLocal, E_Manager::fmLocal, std::nullopt, QUuid(), QUuid(), QUuid()};
+    VM_Manager *one = ambient.One(), *two = ambient.Two();
+    QStringList ran;
+    bool idle() { return waitIdle(one) && waitIdle(two); }
+    void watch() {
+        for (VM_Manager *pane : {one, two})
+            onEveryOperation(pane, pane, [this, name = pane == one ? "one" : "two"](QObject *operation) {
+                ran << QString::fromLatin1(name) + u':' + operationName(operation);
+            });
     }
 };
 
@@ -322,20 +329,29 @@ private Q_SLOTS:
         QCOMPARE(tree(dst).keys(), QStringList{"c.txt"});
     }
 
-    // Nothing is written when two sources share a name, or when a name is one the target refuses.
+    // Nothing is written when two sources share a name, or when a name is one the target refuses; a
+    // transfer that the target turned down whole says so.
     void refusedBeforeWriting_data() {
         QTest::addColumn<FileListing>("listing");
+        QTest::addColumn<bool>("toDevice");
         QTest::addColumn<QString>("message");
-        QTest::newRow("same name twice") << FileListing{FakeFileItem::file("x.txt"), FakeFileItem::file("x.txt")}
+        QTest::newRow("same name twice") << FileListing{FakeFileItem::file("x.txt"), FakeFileItem::file("x.txt")} << false
                                          << "The operation failed (step: Core): Two items in \"/\" are both named "
                                             "\"x.txt\"; nothing was transferred.";
-        QTest::newRow("a name holding a slash") << FileListing{FakeFileItem::folder("A/B")} << QString();
+        QTest::newRow("a name holding a slash") << FileListing{FakeFileItem::folder("A/B")} << false << QString();
+        QTest::newRow("a name the device refuses") << FileListing{FakeFileItem::file("a/b.txt")} << true
+                                                   << "The operation failed (step: Core): This folder takes none of "
+                                                      "these items: nothing is copied or moved.";
     }
     void refusedBeforeWriting() {
         QFETCH(FileListing, listing);
+        QFETCH(bool, toDevice);
         QFETCH(QString, message);
-        const QString target = home->makeFolder(QStringLiteral("refused%1").arg(++folders));
-        Transfer t(bothPanes(), listing, CAction::COPY, localFolder(target));
+        std::unique_ptr<Device> d;
+        if (toDevice)
+            d = std::make_unique<Device>();
+        const QString target = d ? d->mode->root() : home->makeFolder(QStringLiteral("refused%1").arg(++folders));
+        Transfer t(bothPanes(), listing, CAction::MOVE, d ? FileItemPtr(d->root) : localFolder(target));
         QVERIFY(!t.run());
         QCOMPARE(presenter->requests.size(), 1);
         if (!message.isEmpty())
@@ -397,6 +413,58 @@ private Q_SLOTS:
         QCOMPARE(readFile(d.path("hello.txt")), QByteArray("hello"));
         QCOMPARE(readFile(d.path("C.TXT")), QByteArray("theirs"));
         QCOMPARE(readFile(src + "/c.txt"), QByteArray("sea sea sea"));
+    }
+
+    // A folder is never copied or moved into itself, whichever item object stands for it: another
+    // pane's item of that folder has its address. The same path on another device is another folder.
+    void folderIntoItself_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<CAction>("action");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("local, copy") << "local" << CAction::COPY << true;
+        QTest::newRow("local, move") << "local" << CAction::MOVE << true;
+        QTest::newRow("device, through another session") << "device" << CAction::MOVE << true;
+        QTest::newRow("another device, same path") << "another device" << CAction::COPY << false;
+    }
+    void folderIntoItself() {
+        QFETCH(QString, where);
+        QFETCH(CAction, action);
+        QFETCH(bool, refused);
+        makeTree();
+        Device d;
+        d.write("Docs/a.txt", "aaa");
+        std::unique_ptr<Device> other;
+        FileItemPtr source, target;
+        if (where == "local") {
+            // Two listings of one folder, as two panes hold them.
+            source = childNamed(localFolder(src)->GetListing({}), "Docs");
+            target = childNamed(localFolder(src)->GetListing({}), "Docs");
+        } else if (where == "device") {
+            // Another pane's session with the device; the peer serves one at a time, and nothing is
+            // asked of this one.
+            source = d.item({}, "Docs");
+            target = std::make_shared<FileItemBTFTP>(
+                std::make_shared<BTFTPClient>(Platform::StreamSocket::ConnectTcp("127.0.0.1", d.peer.port())),
+                ItemInfo(true, QStringLiteral("Docs")), Corvane::LIB::Path());
+        } else {
+            source = d.item({}, "Docs");
+            other = std::make_unique<Device>();
+            other->write("Docs/b.txt", "bbb");
+            target = other->item({}, "Docs");
+        }
+        QVERIFY(source && target && source != target);
+        const int from = d.peer.requestCount();
+        Transfer t(bothPanes(), {source}, action, target);
+        QCOMPARE(t.run(), !refused);
+        if (!refused) {
+            QCOMPARE(readFile(other->path("Docs/Docs/a.txt")), QByteArray("aaa"));
+            return;
+        }
+        QCOMPARE(presenter->Contents(),
+                 QStringList{"The operation failed (step: Core): \"Docs\" can not be copied or moved into itself."});
+        QVERIFY(!d.anyPut(from));
+        QCOMPARE(tree(src), sourceTree());
+        QCOMPARE(tree(d.path("Docs")), (QMap<QString, QByteArray>{{"a.txt", "aaa"}}));
     }
 
     // A move to targets that take only some of the items: what they took goes, the rest stays and is named.
@@ -639,14 +707,13 @@ private Q_SLOTS:
         QDir(dst).mkdir("Sub");
         pickFolder(src);
         pickFolder(dst);
-        VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmLocal, std::nullopt, QUuid(), QUuid(), QUuid());
-        VM_Manager *one = ambient.One(), *two = ambient.Two();
-        QVERIFY(waitIdle(one) && waitIdle(two));
+        TwoPanes p;
+        VM_Manager *one = p.one, *two = p.two;
+        VM_Ambient &ambient = p.ambient;
+        QVERIFY(p.idle());
         QVERIFY(enterFolder(one, QFileInfo(src).fileName()));
         QVERIFY(enterFolder(two, QFileInfo(dst).fileName()));
-        Ran r;
-        r.watch(one, "one");
-        r.watch(two, "two");
+        p.watch();
 
         const FileItemPtr c = itemWithText(*one->Listing(), "c.txt");
         if (how != "empty") {
@@ -656,7 +723,7 @@ private Q_SLOTS:
         }
         if (how == "within") {
             QVERIFY(enterFolder(one, "Docs"));
-            r.log.clear();
+            p.ran.clear();
             one->CommandPaste()->Execute();
         } else if (how == "drop") {
             ambient.Clipboard()->ClearClipboard();
@@ -669,7 +736,7 @@ private Q_SLOTS:
         }
         QVERIFY(!ambient.Clipboard()->IsFilled());
         QVERIFY(waitIdle(one) && waitIdle(two));
-        QCOMPARE(r.log, ran);
+        QCOMPARE(p.ran, ran);
         QVERIFY(presenter->Contents().isEmpty());
         if (!landed.isEmpty()) {
             QCOMPARE(readFile((landed.startsWith("src") ? src : dst) + landed.mid(3) + "/c.txt"), QByteArray("sea sea sea"));
@@ -677,6 +744,108 @@ private Q_SLOTS:
         }
         if (how == "copy" || how == "move")
             QVERIFY(itemWithText(*two->Listing(), "c.txt"));
+    }
+
+    // A paste the folder can not take at all is refused with a word before anything starts, and what
+    // waits in the clipboard stays there: at the local root, in a library of another kind, a folder
+    // into itself (shown in the other pane), items into the folder they are in.
+    void pasteRefused_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<CAction>("action");
+        QTest::addColumn<QStringList>("into"); // the folders the pasting pane enters from the local root
+        QTest::addColumn<QString>("message");
+        const QString none = "This folder takes none of these items: nothing is copied or moved.";
+        QTest::newRow("copy at the local root") << "c.txt" << CAction::COPY << QStringList{} << none;
+        QTest::newRow("move at the local root") << "c.txt" << CAction::MOVE << QStringList{} << none;
+        QTest::newRow("text into the pictures") << "c.txt" << CAction::MOVE << QStringList{"Pictures"} << none;
+        QTest::newRow("folder into itself") << "Docs" << CAction::MOVE << QStringList{"src", "Docs"}
+                                            << "\"Docs\" can not be copied or moved into itself.";
+        QTest::newRow("into its own folder") << "c.txt" << CAction::COPY << QStringList{"src"}
+                                             << "\"c.txt\" is already in \"src\": nothing is copied or moved onto itself.";
+    }
+    void pasteRefused() {
+        QFETCH(QString, item);
+        QFETCH(CAction, action);
+        QFETCH(QStringList, into);
+        QFETCH(QString, message);
+        makeTree();
+        pickFolder(src);
+        home->makeFolder(QStringLiteral("Pictures"));
+        TwoPanes p;
+        QVERIFY(p.idle());
+        QVERIFY(enterFolder(p.one, QFileInfo(src).fileName()));
+        for (const QString &folder : into)
+            QVERIFY(enterFolder(p.two, folder == "src" ? QFileInfo(src).fileName() : folder));
+        p.one->Selected()->Add(itemWithText(*p.one->Listing(), item));
+        (action == CAction::MOVE ? p.one->CommandMove() : p.one->CommandCopy())->Execute();
+        p.watch();
+        p.two->CommandPaste()->Execute();
+        QVERIFY(p.idle());
+        QVERIFY(p.ran.isEmpty());
+        QCOMPARE(presenter->Contents(), QStringList{QString(message).replace("\"src\"", '"' + QFileInfo(src).fileName() + '"')});
+        QCOMPARE(presenter->Titles(), QStringList{action == CAction::MOVE ? "Move" : "Copy"});
+        QVERIFY(p.ambient.Clipboard()->IsFilled());
+        QCOMPARE(tree(src), sourceTree());
+        QVERIFY(!QFileInfo::exists(home->path() + "/Pictures/c.txt"));
+    }
+
+    // After a transfer that failed part of the way, every pane it changed shows what is there: the
+    // destination when something arrived, the source when a move took something away.
+    void refreshAfterAFailure_data() {
+        QTest::addColumn<QString>("into");
+        QTest::addColumn<CAction>("action");
+        QTest::addColumn<QStringList>("items"); // zz.vcf fails: it is no vCard, and the folder has one
+        QTest::addColumn<QStringList>("arrived");
+        QTest::addColumn<QStringList>("ran");
+        const QString T = "WorkerBaseFileTransfer", R = "WorkerBaseFileRefresh";
+        const QStringList three{"ann.vcf", "bob.vcf", "zz.vcf"};
+        QTest::newRow("contacts copied, the last no vCard")
+            << "contacts" << CAction::COPY << three << QStringList{"Ann.vcf", "Bob.vcf"} << QStringList{"two:" + T, "one:" + T, "two:" + R};
+        QTest::newRow("moved, the last there already")
+            << "dst" << CAction::MOVE << three << QStringList{"ann.vcf", "bob.vcf"}
+            << QStringList{"two:" + T, "one:" + T, "two:" + R, "one:" + R};
+        QTest::newRow("moved nothing, the only one there already")
+            << "dst" << CAction::MOVE << QStringList{"zz.vcf"} << QStringList{} << QStringList{"two:" + T, "one:" + T};
+    }
+    void refreshAfterAFailure() {
+        QFETCH(QString, into);
+        QFETCH(CAction, action);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, arrived);
+        QFETCH(QStringList, ran);
+        makeTree();
+        QVERIFY(writeFile(src + "/ann.vcf", card("Ann")));
+        QVERIFY(writeFile(src + "/bob.vcf", card("Bob")));
+        QVERIFY(writeFile(src + "/zz.vcf", "no card at all"));
+        QVERIFY(writeFile(dst + "/zz.vcf", "there already"));
+        pickFolder(src);
+        pickFolder(dst);
+        if (!FileItemContact::HasApplicationContactList())
+            QVERIFY(FileItemContact::CreateApplicationContactList());
+        TwoPanes p;
+        QVERIFY(p.idle());
+        QVERIFY(enterFolder(p.one, QFileInfo(src).fileName()));
+        if (into == "contacts") {
+            QVERIFY(enterFolder(p.two, "Contacts"));
+            p.two->OnFileItemClicked(nullptr, QVariant::fromValue(p.two->Listing()->at(0))); // the application's list
+            QVERIFY(waitIdle(p.two));
+        } else {
+            QVERIFY(enterFolder(p.two, QFileInfo(dst).fileName()));
+        }
+        for (const QString &text : items)
+            p.one->Selected()->Add(itemWithText(*p.one->Listing(), text));
+        (action == CAction::MOVE ? p.one->CommandMove() : p.one->CommandCopy())->Execute();
+        p.watch();
+        p.two->CommandPaste()->Execute();
+        QVERIFY(p.idle());
+        QCOMPARE(p.ran, ran);
+        QCOMPARE(presenter->requests.size(), 1);
+        QVERIFY(presenter->Contents()[0].startsWith("The operation failed (step: Core): "));
+        for (const QString &text : QStringList{"Ann.vcf", "Bob.vcf", "ann.vcf", "bob.vcf"})
+            QCOMPARE(bool(itemWithText(*p.two->Listing(), text)), arrived.contains(text));
+        for (const QString &text : QStringList{"ann.vcf", "bob.vcf"})
+            QCOMPARE(bool(itemWithText(*p.one->Listing(), text)), action == CAction::COPY || !items.contains(text));
+        QVERIFY(itemWithText(*p.one->Listing(), "zz.vcf"));
     }
 
     // A device that hangs up in the middle of a transfer leaves its pane disconnected, its client closed.
