@@ -292,7 +292,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->ServiceIndex(), 0);
         QTRY_COMPARE(sortedNames(page), (QStringList{"Laptop", "Phone"}));
-        QVERIFY(!item(page, "NoDevices")->isVisible());
+        // The list view counts its rows when it next lays itself out.
+        QTRY_VERIFY(!item(page, "NoDevices")->isVisible());
 
         // Announced again, the phone stays one row; a device added later shows up after it.
         QVERIFY(mock->setDeviceUuids(phone, {Uuid1106, Uuid1105}));
