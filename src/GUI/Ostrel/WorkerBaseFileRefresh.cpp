@@ -38,13 +38,11 @@ bool WorkerBaseFileRefresh::CoreProcessing() {
 }
 
 QCoro::Task<> WorkerBaseFileRefresh::AfterProcessing(EWorkerStep step, bool done, std::exception_ptr error) {
-    if (dst) {
-        if (done) {
-            dst->Listing()->SetItems(listing);
-            dst->processNormalBarButtons();
-        } else if (saved) {
-            dst->Breadcrumb()->SetItems(std::make_shared<FileListing>(*saved));
-        }
+    if (dst && done) {
+        auto put = dst->PutListing(listing, sorter);
+        if (co_await std::move(put) && dst) dst->processNormalBarButtons();
+    } else if (dst && saved) {
+        dst->Breadcrumb()->SetItems(std::make_shared<FileListing>(*saved));
     }
     saved.reset();
     co_await WorkerBase::AfterProcessing(step, done, error);

@@ -9,7 +9,7 @@
 namespace Corvane::GUI::Ostrel {
 
 // Lists the pane's current folder, sorts it with the pane's sorter and puts it in place of the pane's
-// items in one go. The variants first move the pane to another folder by editing its breadcrumb; when
+// items in one go, in the order the pane's sort asks for by then. The variants first move the pane to another folder by editing its breadcrumb; when
 // the listing then fails or is cancelled, the breadcrumb they edited is put back, so the pane never
 // names one folder while it shows another's items.
 class WorkerBaseFileRefresh : public WorkerBaseFile {

@@ -57,10 +57,12 @@ class WorkerBaseFileRefreshTest : public QObject, public TestSupport::PaneCase {
         enterFolder(pane.get(), "tree");
         return pane;
     }
-    // A pane whose root holds the given folder.
-    static std::unique_ptr<VM_Manager> paneOver(const FileItemPtr &folder) {
+    // A pane whose root holds the given items, listed.
+    static std::unique_ptr<VM_Manager> paneOver(const FileListing &items) {
         auto pane = std::make_unique<VM_Manager>(nullptr, E_Manager::fmBluetooth, QUuid());
-        pane->initConnection(std::make_shared<FileItemContainer>(QUuid::createUuid(), FileListing{folder}), nullptr);
+        pane->initConnection(std::make_shared<FileItemContainer>(QUuid::createUuid(), items), nullptr);
+        pane->CommandRefresh()->Execute();
+        waitIdle(pane.get());
         return pane;
     }
     static QStringList crumbs(VM_Manager *pane) { return textsOf(*pane->Breadcrumb()).mid(1); }
@@ -134,7 +136,7 @@ private Q_SLOTS:
     // A refresh cancelled while its listing is read shows neither that listing nor a failure.
     void cancelledAfterTheListing() {
         auto held = std::make_shared<HeldFolder>("held", FileListing{FakeFileItem::file("x")});
-        auto pane = paneOver(held);
+        auto pane = paneOver({held});
         const FileListing before = pane->Listing()->items();
         auto done = VM_Manager::StartWork(QList<VM_Manager *>{pane.get()}, VM_Manager::WorkerType::of<WorkerBaseFileRefreshEnter>(),
                                           QVariant::fromValue(FileItemPtr(held)));
@@ -148,21 +150,51 @@ private Q_SLOTS:
         QCOMPARE(dialogs->requests[0]->content, QStringLiteral("The operation was cancelled (step: After)."));
     }
 
-    // The listing is sorted with the sorter of when it started; unsorted keeps the source's order.
-    void sortedWithTheSorterItStartedWith() {
-        const FileItemPtr b = FakeFileItem::file("b"), a = FakeFileItem::file("a"), c = FakeFileItem::file("c");
-        auto held = std::make_shared<HeldFolder>("held", FileListing{b, c, a});
-        auto pane = paneOver(held);
-        auto done = pane->StartWork(VM_Manager::WorkerType::of<WorkerBaseFileRefreshEnter>(),
-                                    QVariant::fromValue(FileItemPtr(held)));
+    // A listing is put in place in the order the pane's sort asks for when the listing arrives, also
+    // when the sort changed while it was read; unsorted then keeps the order it was sorted in, and
+    // the next listing keeps the order it comes in.
+    void shownInThePresentOrder_data() {
+        QTest::addColumn<bool>("enter"); // else a refresh of the folder entered before
+        QTest::addColumn<quint32>("sortMode");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("refreshed");
+        QTest::newRow("enter, descending meanwhile") << true << 1u << true << QStringList{"c", "b", "a"}
+                                                     << QStringList{"c", "b", "a"};
+        QTest::newRow("refresh, descending meanwhile") << false << 1u << true << QStringList{"c", "b", "a"}
+                                                       << QStringList{"c", "b", "a"};
+        QTest::newRow("enter, unsorted meanwhile") << true << 0u << false << QStringList{"a", "b", "c"}
+                                                   << QStringList{"b", "c", "a"};
+    }
+    void shownInThePresentOrder() {
+        QFETCH(bool, enter);
+        QFETCH(quint32, sortMode);
+        QFETCH(bool, descending);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, refreshed);
+        auto held = std::make_shared<HeldFolder>(
+            "held", FileListing{FakeFileItem::file("b"), FakeFileItem::file("c"), FakeFileItem::file("a")});
+        auto pane = paneOver({held});
+        if (!enter) {
+            held->released = true;
+            pane->OnFileItemClicked(nullptr, QVariant::fromValue(FileItemPtr(held)));
+            QVERIFY(waitIdle(pane.get()));
+            held->released = false;
+            held->entered = false;
+            pane->CommandRefresh()->Execute();
+        } else {
+            pane->OnFileItemClicked(nullptr, QVariant::fromValue(FileItemPtr(held)));
+        }
         QTRY_VERIFY(held->entered.load());
-        pane->ViewSettings()->setSortMode(0);
+        pane->ViewSettings()->setSortMode(sortMode);
+        pane->ViewSettings()->setDescMode(descending);
         held->released = true;
-        QVERIFY(QCoro::waitFor(std::move(done)));
-        QCOMPARE(pane->Listing()->items(), (FileListing{a, b, c}));
-        // Now unsorted: the next listing keeps the order it came in.
-        QVERIFY(QCoro::waitFor(pane->StartWork(VM_Manager::WorkerType::of<Refresh>(), QVariant())));
-        QCOMPARE(pane->Listing()->items(), (FileListing{b, c, a}));
+        QVERIFY(waitIdle(pane.get()));
+        QCOMPARE(textsOf(*pane->Listing()), shown);
+        pane->CommandRefresh()->Execute();
+        QVERIFY(waitIdle(pane.get()));
+        QCOMPARE(textsOf(*pane->Listing()), refreshed);
+        QVERIFY(dialogs->requests.isEmpty());
     }
 
     // The variants refuse what is not a folder.
