@@ -511,7 +511,9 @@ void VM_Manager::OnFileItemClicked(QObject *, const QVariant &parameter) {
 
 QCoro::Task<> VM_Manager::OnFileItemClickedAsync(QVariant parameter) {
     const FileItemPtr item = extractItem(parameter);
-    if (!item) co_return;
+    // A click that reaches the pane after its items changed (a second tap on a folder being opened)
+    // acts on nothing of a folder other than the one shown.
+    if (!item || !i_lst.contains(item)) co_return;
     if (item->IsPath())
         co_await StartWork(WorkerType::of<WorkerBaseFileRefreshEnter>(), QVariant::fromValue(item));
     else
@@ -551,7 +553,8 @@ QCoro::Task<> VM_Manager::openWithDesktop(FileItemPtr item) {
 void VM_Manager::OnBreadcrumbClicked(QObject *, const QVariant &parameter) {
     Platform::swallow([&] {
         const FileItemPtr item = extractItem(parameter);
-        if (item && item != curr) StartWork(WorkerType::of<WorkerBaseFileRefreshGoto>(), QVariant::fromValue(item));
+        if (item && item != curr && bread.contains(item))
+            StartWork(WorkerType::of<WorkerBaseFileRefreshGoto>(), QVariant::fromValue(item));
     });
 }
 

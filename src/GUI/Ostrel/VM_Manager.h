@@ -186,9 +186,10 @@ public:
     // Connects this pane to the RFCOMM service with that platform identifier.
     Q_INVOKABLE void StartConnectBluetooth(const QString &device_id);
     // A click on an item of a file view: a folder is entered, a local file opened with the desktop's
-    // default application for it. parameter holds the item (the "item" role of ListingModel).
+    // default application for it. parameter holds the item (the "item" role of ListingModel); an item
+    // that is not listed (any more) is ignored.
     Q_INVOKABLE void OnFileItemClicked(QObject *sender, const QVariant &parameter);
-    // A click on a breadcrumb entry: goes back to it unless it is the current folder.
+    // A click on a breadcrumb entry: goes back to it unless it is the current folder or no entry.
     Q_INVOKABLE void OnBreadcrumbClicked(QObject *sender, const QVariant &parameter);
 
     // The clicked item in a click parameter, or null.

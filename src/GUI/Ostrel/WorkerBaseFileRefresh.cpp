@@ -7,20 +7,25 @@
 
 namespace Corvane::GUI::Ostrel {
 
+using LIB::FileEngine::FileItemPtr;
 using LIB::FileEngine::FileListing;
 
 WorkerBaseFileRefresh::WorkerBaseFileRefresh(const QList<VM_Manager *> &workerManagers, const QVariant &workerParameter)
     : WorkerBaseFile(workerManagers, workerParameter, WORKERUI_BASE) {}
 
-LIB::FileEngine::FileItemPtr WorkerBaseFileRefresh::folderParameter(const QVariant &parameter) {
-    const LIB::FileEngine::FileItemPtr item = VM_Manager::extractItem(parameter);
+FileItemPtr WorkerBaseFileRefresh::folderParameter(const QVariant &parameter) {
+    const FileItemPtr item = VM_Manager::extractItem(parameter);
     if (!item) throw Platform::ArgumentNullException(QStringLiteral("Null input file item."));
     if (!item->IsPath()) throw Platform::ArgumentNullException(QStringLiteral("Invalid input file item."));
     return item;
 }
 
-void WorkerBaseFileRefresh::rememberBreadcrumb() {
-    if (dst) saved = dst->Breadcrumb()->items();
+bool WorkerBaseFileRefresh::moveTo(const std::function<bool()> &edit) {
+    Place before{dst->Breadcrumb()->items(), dst->Listing()->items(), dst->Selected()->items(), dst->ListingOrder()};
+    if (!edit()) return false;
+    saved = std::move(before);
+    dst->Listing()->Clear();
+    return true;
 }
 
 void WorkerBaseFileRefresh::PrepareCore() {
@@ -42,7 +47,9 @@ QCoro::Task<> WorkerBaseFileRefresh::AfterProcessing(EWorkerStep step, bool done
         auto put = dst->PutListing(listing, sorter);
         if (co_await std::move(put) && dst) dst->processNormalBarButtons();
     } else if (dst && saved) {
-        dst->Breadcrumb()->SetItems(std::make_shared<FileListing>(*saved));
+        dst->Breadcrumb()->SetItems(std::make_shared<FileListing>(saved->crumbs));
+        auto put = dst->PutListing(std::make_shared<FileListing>(saved->items), saved->order);
+        if (co_await std::move(put) && dst) dst->Selected()->SetItems(std::make_shared<FileListing>(saved->selected));
     }
     saved.reset();
     co_await WorkerBase::AfterProcessing(step, done, error);

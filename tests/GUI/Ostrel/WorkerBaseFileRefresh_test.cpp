@@ -197,6 +197,32 @@ private Q_SLOTS:
         QVERIFY(dialogs->requests.isEmpty());
     }
 
+    // While a folder opens, the pane names it over an empty list (with the operation's card): nothing
+    // of the folder left is shown or stays selected. A tap that comes late, on the folder just opened
+    // or on a breadcrumb entry gone, acts on nothing.
+    void openingShowsNothingOfTheFolderLeft() {
+        const FileItemPtr inside = FakeFileItem::file("inside");
+        auto held = std::make_shared<HeldFolder>("held", FileListing{inside});
+        auto pane = paneOver({held, FakeFileItem::file("other")});
+        pane->ListingModel()->setSelected(1, true);
+        pane->OnFileItemClicked(nullptr, QVariant::fromValue(FileItemPtr(held)));
+        QTRY_VERIFY(held->entered.load());
+        QCOMPARE(crumbs(pane.get()), QStringList{"held"});
+        QCOMPARE(pane->Listing()->Count(), 0);
+        QCOMPARE(pane->Selected()->Count(), 0);
+        QVERIFY(pane->Worker());
+        held->released = true;
+        QVERIFY(waitIdle(pane.get()));
+        QCOMPARE(pane->Listing()->items(), FileListing{inside});
+        pane->OnFileItemClicked(nullptr, QVariant::fromValue(FileItemPtr(held)));
+        QVERIFY(waitIdle(pane.get()));
+        QCOMPARE(crumbs(pane.get()), QStringList{"held"});
+        pane->OnBreadcrumbClicked(nullptr, QVariant::fromValue(inside));
+        QVERIFY(waitIdle(pane.get()));
+        QCOMPARE(pane->CurrentItem(), FileItemPtr(held));
+        QVERIFY(dialogs->requests.isEmpty());
+    }
+
     // The variants refuse what is not a folder.
     void parameters_data() {
         QTest::addColumn<QVariant>("parameter");
