@@ -14,13 +14,17 @@ namespace Corvane::GUI::Ostrel {
 // another folder by editing its breadcrumb; the pane then names the new folder over an empty list
 // until the new listing is in place, and when the listing fails or is cancelled the breadcrumb and
 // the items are put back, so the pane never names one folder while it shows another's items.
+//
+// A plain refresh that finds its folder gone (removed, or on a drive that is no longer mounted)
+// lists the nearest folder of the breadcrumb that is still there instead, moves the pane there and
+// says why.
 class WorkerBaseFileRefresh : public WorkerBaseFile {
     Q_OBJECT
 public:
     WorkerBaseFileRefresh(const QList<VM_Manager *> &workerManagers, const QVariant &workerParameter);
 
 protected:
-    // The folder and the sorter, taken from the pane on the UI thread for the core to use.
+    // The folder, the sorter and the breadcrumb, taken from the pane on the UI thread for the core.
     void PrepareCore() override;
     bool CoreProcessing() override;
     QCoro::Task<> AfterProcessing(EWorkerStep step, bool done, std::exception_ptr error) override;
@@ -42,9 +46,15 @@ private:
         LIB::FileEngine::FileListing selected;
         SorterPtr order;
     };
+    // Tells the user which folder or drive went, and where the pane is now.
+    void reportVanished() const;
+
     LIB::FileEngine::FileItemPtr cur;
     SorterPtr sorter;
     std::optional<Place> saved;
+    // A plain refresh's breadcrumb, and the entry of it listed when the current folder has gone.
+    LIB::FileEngine::FileListing crumbs;
+    qsizetype landed = -1;
 };
 
 } // namespace Corvane::GUI::Ostrel

@@ -1,5 +1,6 @@
-// Listing a pane's folder, and entering, going back to and going up from folders, through a real tree
-// and through items whose listing the test holds up.
+// Listing a pane's folder, and entering, going back to and going up from folders, through a real tree,
+// a real drive and items whose listing the test holds up.
+#include "GUI/Ostrel/VM_Ambient.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/ViewSettings.h"
 #include "GUI/Ostrel/WorkerBaseFileRefresh.h"
@@ -11,11 +12,14 @@
 #include "support/PaneCase.h"
 #include "support/Panes.h"
 #include "support/RecordingPresenter.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <atomic>
+#include <sys/mount.h>
 #include <thread>
 
 using namespace Corvane::GUI::Ostrel;
@@ -43,6 +47,7 @@ public:
 };
 
 using Refresh = WorkerBaseFileRefresh;
+using Answer = Testing::RecordingPresenter::Answer;
 
 } // namespace
 
@@ -221,6 +226,87 @@ private Q_SLOTS:
         QVERIFY(waitIdle(pane.get()));
         QCOMPARE(pane->CurrentItem(), FileItemPtr(held));
         QVERIFY(dialogs->requests.isEmpty());
+    }
+
+    // A folder removed behind the program's back: its refresh takes the pane to the nearest folder
+    // that is still there and says why; a new folder is then made there.
+    void refreshOfAVanishedFolder_data() {
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QStringList>("shown"); // the breadcrumb after the root
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a folder") << "sub" << QStringList{"tree"}
+                                  << "The folder \"sub\" is no longer there. The pane shows \"tree\", the nearest "
+                                     "folder that still is.";
+        QTest::newRow("a picked folder") << "" << QStringList()
+                                         << "The folder \"tree\" is no longer there. The pane shows \"This device\", "
+                                            "the nearest folder that still is.";
+    }
+    void refreshOfAVanishedFolder() {
+        QFETCH(QString, removed);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, message);
+        auto pane = paneInTree();
+        QVERIFY(enterFolder(pane.get(), "sub"));
+        QVERIFY(enterFolder(pane.get(), "deep"));
+        QVERIFY(QDir(tree + "/" + removed).removeRecursively());
+        pane->CommandRefresh()->Execute();
+        QVERIFY(waitIdle(pane.get()));
+        QCOMPARE(crumbs(pane.get()), shown);
+        QCOMPARE(dialogs->Contents(), QStringList{message});
+        if (removed.isEmpty()) {
+            QVERIFY(!itemWithText(*pane->Listing(), "tree"));
+            return;
+        }
+        QCOMPARE(textsOf(*pane->Listing()), QStringList{"a.txt"});
+        dialogs->Script(Answer::Accept({"made"}));
+        pane->CommandCreate()->Execute();
+        QVERIFY(waitIdle(pane.get()));
+        QVERIFY(QFileInfo(tree + "/made").isDir());
+        QCOMPARE(dialogs->requests.size(), 2);
+    }
+
+    // A drive unmounted while a pane shows it: nothing is written into its bare mount point, neither
+    // a new folder nor a pasted file, and the refresh takes the pane to the removable devices and
+    // says why.
+    void unmountedDrive() {
+        const QString media = home->makeFolder(QStringLiteral("media"));
+        const Testing::ScopedEnvironment bases("OSTREL_REMOVABLE_BASES", QFile::encodeName(media));
+        const QString stick = home->makeFolder(QStringLiteral("media/STICK"));
+        const QByteArray point = QFile::encodeName(stick);
+        if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP("mounting a tmpfs is not permitted here (the CI runs the tests as root)");
+        auto unmount = qScopeGuard([&] { ::umount2(point.constData(), MNT_DETACH); });
+        QVERIFY(writeFile(stick + "/photo.jpg"));
+        VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmLocal, std::nullopt, QUuid(), QUuid(), QUuid());
+        VM_Manager *pane = ambient.One();
+        VM_Manager *other = ambient.Two();
+        QVERIFY(waitIdle(pane) && waitIdle(other));
+        QVERIFY(enterFolder(pane, "Removable devices"));
+        QVERIFY(enterFolder(pane, "STICK"));
+        QCOMPARE(textsOf(*pane->Listing()), QStringList{"photo.jpg"});
+        QVERIFY(enterFolder(other, "tree"));
+        other->ListingModel()->setSelected(1, true); // a.txt
+        other->CommandCopy()->Execute();
+
+        QVERIFY(::umount(point.constData()) == 0);
+        unmount.dismiss();
+        dialogs->Script(Answer::Accept({"OnStick"}));
+        pane->CommandCreate()->Execute();
+        QVERIFY(waitIdle(pane));
+        pane->CommandPaste()->Execute();
+        QVERIFY(waitIdle(pane));
+        QCOMPARE(dialogs->requests.size(), 3); // the name, then the failures of the creation and the copy
+        for (const int failure : {1, 2}) QVERIFY(dialogs->Contents().at(failure).endsWith("\" is no longer mounted."));
+        QCOMPARE(QDir(stick).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        dialogs->requests.clear();
+
+        pane->CommandRefresh()->Execute();
+        QVERIFY(waitIdle(pane));
+        QCOMPARE(crumbs(pane), QStringList{"Removable devices"});
+        QCOMPARE(pane->Listing()->Count(), 0);
+        QVERIFY(!pane->CommandCreate()->MenuEnabled());
+        QCOMPARE(dialogs->Contents(),
+                 QStringList{"The drive \"STICK\" is no longer mounted. The pane shows \"Removable devices\"."});
     }
 
     // The variants refuse what is not a folder.
