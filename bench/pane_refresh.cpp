@@ -1,13 +1,16 @@
-// A local folder of 100,000 files entered in a pane of the main page, shown in a list view offscreen:
-// the folder is listed and sorted on the pool and put into the pane's listing in one step. Measures
-// the time until the view shows the listing and the longest stall of the UI thread meanwhile (the
-// largest gap between the ticks of a 5 ms timer). Ends with `ratio R` = 100 ms / that stall: R >= 1
-// means no frame was held for more than 100 ms, however large the folder.
+// A local folder of 100,000 files entered in a pane of the main page, shown in a list view offscreen,
+// then sorted again the ways a user does it: descending turned on and off, the folder given settings
+// of its own (three values), and those given up again (the three values fall back at once). Each
+// listing is listed or sorted on the pool and put into the pane's listing in one step. Measures, for
+// each step, the time until the view shows it and the longest stall of the UI thread meanwhile (the
+// largest gap between the ticks of a 5 ms timer). Ends with `ratio R` = 100 ms / the longest stall
+// of all the steps: R >= 1 means no frame was held for more than 100 ms, however large the folder.
 #include "GUI/Frame.h"
 #include "GUI/Ostrel/UI_MainPage.h"
 #include "GUI/Ostrel/VM_Ambient.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/VM_Workspace.h"
+#include "GUI/Ostrel/ViewSettings.h"
 #include "GUI/Xtra/Utility.h"
 #include "Platform/LocalSettings.h"
 #include "support/Panes.h"
@@ -94,7 +97,7 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    // The UI thread's pulse: the largest gap between two ticks.
+    // The UI thread's pulse: the largest gap between two ticks, per step.
     QElapsedTimer pulse;
     qint64 last = 0;
     qint64 longest = 0;
@@ -106,40 +109,81 @@ int main(int argc, char **argv) {
         longest = std::max(longest, now - last);
         last = now;
     });
-
-    QElapsedTimer clock;
     bool swapped = false;
     QObject::connect(ui.window(), &QQuickWindow::frameSwapped, [&] { swapped = true; });
-    pulse.start();
-    ticks.start();
-    clock.start();
-    pane->OnFileItemClicked(nullptr, QVariant::fromValue(item));
-    // Shown: the pane has the whole listing, its view has it, and a frame with it has been drawn.
-    QQuickItem *list = nullptr;
-    const bool shown = QTest::qWaitFor(
-        [&] {
-            list = shownList(frame->Content());
-            if (pane->IsWorking() || pane->Listing()->Count() != FILES || !list || list->property("count").toInt() != FILES)
-                return false;
-            if (!swapped) {
-                ui.window()->update();
-                return false;
-            }
-            return true;
-        },
-        120000);
-    const qint64 elapsed = clock.nsecsElapsed();
-    // The ticks after the last pause of the wait loop count too.
-    const qint64 now = pulse.nsecsElapsed();
-    longest = std::max(longest, now - last);
-    ticks.stop();
-    if (!shown) {
-        std::fprintf(stderr, "the listing did not show within two minutes\n");
+    int resets = 0;
+    QObject::connect(pane->Listing(), &Corvane::LIB::FileEngine::ObservableFileListing::CollectionChanged,
+                     [&](const auto &change) {
+                         if (change.action == Corvane::LIB::FileEngine::ObservableFileListing::Action::Reset)
+                             ++resets;
+                     });
+    const auto firstText = [&] { return pane->Listing()->Count() ? pane->Listing()->at(0)->Text() : QString(); };
+
+    // Runs one step and waits until it shows: the pane is idle with the whole listing in the order
+    // asked (shown()), its view has every row, and a frame drawn after that has been swapped.
+    qint64 worst = 0;
+    const auto step = [&](const char *name, const auto &act, const auto &shown) {
+        pulse.start();
+        last = 0;
+        longest = 0;
+        ticks.start();
+        QElapsedTimer clock;
+        clock.start();
+        const int resetsBefore = resets;
+        act();
+        bool ready = false;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                QQuickItem *list = shownList(frame->Content());
+                if (!ready) {
+                    ready = !pane->IsWorking() && resets > resetsBefore && pane->Listing()->Count() == FILES && list &&
+                            list->property("count").toInt() == FILES && shown();
+                    if (!ready)
+                        return false;
+                    swapped = false;
+                    ui.window()->update();
+                }
+                return swapped;
+            },
+            120000);
+        const qint64 elapsed = clock.nsecsElapsed();
+        // The ticks after the last pause of the wait loop count too.
+        longest = std::max(longest, pulse.nsecsElapsed() - last);
+        ticks.stop();
+        if (!done) {
+            std::fprintf(stderr, "%s: not shown within two minutes\n", name);
+            return false;
+        }
+        worst = std::max(worst, longest);
+        std::printf("%-22s shown after %7.1f ms, longest stall %6.1f ms (first: %s)\n", name, elapsed / 1e6,
+                    longest / 1e6, qPrintable(firstText()));
+        std::fflush(stdout);
+        return true;
+    };
+
+    const auto settings = [&] { return pane->ViewSettings(); };
+    const QString lowest = QStringLiteral("file-000001.dat");
+    const QString highest = QStringLiteral("file-%1.dat").arg(FILES, 6, 10, QLatin1Char('0'));
+    const bool all =
+        step("listing", [&] { pane->OnFileItemClicked(nullptr, QVariant::fromValue(item)); },
+             [&] { return firstText() == lowest; }) &&
+        step("descending on", [&] { settings()->setDescMode(true); }, [&] { return firstText() == highest; }) &&
+        step("descending off", [&] { settings()->setDescMode(false); }, [&] { return firstText() == lowest; }) &&
+        // The folder's own settings: by size (every file is empty), descending, mixed; then given up,
+        // which brings back name, ascending, folders apart in one change.
+        step("own settings",
+             [&] {
+                 settings()->setSortMode(2);
+                 settings()->setDescMode(true);
+                 settings()->setMixMode(true);
+                 settings()->applyViewSettings(true);
+             },
+             [&] { return settings()->IsCurrentFolder(); }) &&
+        step("own settings given up", [&] { settings()->applyViewSettings(false); },
+             [&] { return !settings()->IsCurrentFolder() && firstText() == lowest; });
+    if (!all)
         return 1;
-    }
-    const QString first = pane->Listing()->at(0)->Text();
-    std::printf("listing of %d files shown after %.1f ms (first: %s)\n", FILES, elapsed / 1e6, qPrintable(first));
-    std::printf("longest stall of the UI thread: %.1f ms\n", longest / 1e6);
-    std::printf("ratio %.2f\n", double(FRAME_BUDGET_NS) / double(std::max<qint64>(longest, 1)));
+    std::printf("longest stall of the UI thread: %.1f ms\n", worst / 1e6);
+    std::printf("ratio %.2f\n", double(FRAME_BUDGET_NS) / double(std::max<qint64>(worst, 1)));
     return 0;
 }

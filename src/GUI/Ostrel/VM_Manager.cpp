@@ -244,12 +244,61 @@ void VM_Manager::setViewSettings(std::unique_ptr<Ostrel::ViewSettings> value) {
 }
 
 void VM_Manager::ViewSettings_PropertyChanged(const QString &name) {
-    if (name != Ostrel::ViewSettings::SORTER_PROPERTY || !vcfg) return;
-    const SorterPtr sorter = vcfg->Sorter();
-    if (!sorter) return;
-    auto copy = std::make_shared<FileListing>(i_lst.items());
-    Sorting::Sort(*copy, sorter);
-    i_lst.SetItems(copy);
+    if (name == Ostrel::ViewSettings::SORTER_PROPERTY) requestResort();
+}
+
+SorterPtr VM_Manager::wantedOrder() const { return vcfg ? vcfg->Sorter() : nullptr; }
+
+void VM_Manager::requestResort() {
+    ++sort_generation;
+    if (resort_due) return;
+    resort_due = true;
+    // The values of one change of settings arrive one by one (giving up a folder's own settings
+    // changes three of them): the items are sorted once, for all of them.
+    Platform::Dispatcher::RunAsync(Platform::Dispatcher::Priority::Normal, this, [this] {
+        resort_due = false;
+        resort();
+    });
+}
+
+QCoro::Task<> VM_Manager::resort() {
+    QPointer<VM_Manager> self(this);
+    try {
+        // Unsorted keeps the order the items have.
+        const SorterPtr sorter = wantedOrder();
+        if (!sorter || sorter == ordered_by) co_return;
+        const quint64 generation = sort_generation;
+        const quint64 version = listing_version;
+        auto sorted = std::make_shared<FileListing>(i_lst.items());
+        // A large folder takes longer to sort than a frame may last.
+        auto job = Platform::ThreadPool::Run([sorted, sorter] { Sorting::Sort(*sorted, sorter); });
+        co_await job;
+        if (!self || generation != sort_generation) co_return;
+        // Items came or went meanwhile: sorted again, with them.
+        if (version != listing_version) {
+            requestResort();
+            co_return;
+        }
+        ordered_by = sorter;
+        i_lst.SetItems(sorted);
+    } catch (...) {
+        // The items stay in the order they have.
+    }
+}
+
+QCoro::Task<bool> VM_Manager::PutListing(FileListingPtr listing, SorterPtr sortedWith) {
+    QPointer<VM_Manager> self(this);
+    for (SorterPtr wanted = wantedOrder(); wanted && wanted != sortedWith; wanted = wantedOrder()) {
+        auto job = Platform::ThreadPool::Run([listing, wanted] { Sorting::Sort(*listing, wanted); });
+        co_await job;
+        if (!self) co_return false;
+        sortedWith = wanted;
+    }
+    // A re-sort of the items this listing replaces is of no use any more.
+    ++sort_generation;
+    ordered_by = sortedWith;
+    i_lst.SetItems(listing);
+    co_return true;
 }
 
 void VM_Manager::processNormalBarButtons() { cmd_create->setMenuEnabled(curr && curr->CanCreateFolder()); }
@@ -267,6 +316,7 @@ void VM_Manager::OnSelectedCollectionChanged() {
 }
 
 void VM_Manager::OnListingCollectionChanged(const ObservableFileListing::CollectionChange &change) {
+    ++listing_version;
     if (change.action == ObservableFileListing::Action::Add || s_lst.Count() == 0) return;
     // Items that are no longer listed leave the selection, in one edit, so nothing acts on items of
     // another folder.
@@ -464,7 +514,9 @@ void VM_Manager::OnFileItemClicked(QObject *, const QVariant &parameter) {
 
 QCoro::Task<> VM_Manager::OnFileItemClickedAsync(QVariant parameter) {
     const FileItemPtr item = extractItem(parameter);
-    if (!item) co_return;
+    // A click that reaches the pane after its items changed (a second tap on a folder being opened)
+    // acts on nothing of a folder other than the one shown.
+    if (!item || !i_lst.contains(item)) co_return;
     if (item->IsPath())
         co_await StartWork(WorkerType::of<WorkerBaseFileRefreshEnter>(), QVariant::fromValue(item));
     else
@@ -524,7 +576,8 @@ QCoro::Task<> VM_Manager::openWithDesktop(FileItemPtr item) {
 void VM_Manager::OnBreadcrumbClicked(QObject *, const QVariant &parameter) {
     Platform::swallow([&] {
         const FileItemPtr item = extractItem(parameter);
-        if (item && item != curr) StartWork(WorkerType::of<WorkerBaseFileRefreshGoto>(), QVariant::fromValue(item));
+        if (item && item != curr && bread.contains(item))
+            StartWork(WorkerType::of<WorkerBaseFileRefreshGoto>(), QVariant::fromValue(item));
     });
 }
 

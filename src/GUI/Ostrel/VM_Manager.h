@@ -4,6 +4,7 @@
 #include "GUI/FileListingModel.h"
 #include "GUI/MenuCommand.h"
 #include "GUI/Ostrel/E_Manager.h"
+#include "GUI/Ostrel/Sorter.h"
 #include "GUI/Ostrel/Worker.h"
 #include "LIB/FileEngine/FileItemContainer.h"
 #include "LIB/FileEngine/ObservableFileListing.h"
@@ -162,6 +163,14 @@ public:
     // The delete and rename rule over items (null: both disabled).
     void processActionBarForFileItems(const FileListing *items);
 
+    // Puts listing in place of the items, in the order the view settings ask for now: sortedWith is
+    // the sorter it is in, and a listing in another order (the sort changed while it was read) is
+    // sorted again on the operation pool first, as often as the sort changes meanwhile. False when
+    // the pane went away before.
+    QCoro::Task<bool> PutListing(FileListingPtr listing, SorterPtr sortedWith);
+    // The sorter the items are in; absent while they are in the order they came in.
+    const SorterPtr &ListingOrder() const { return ordered_by; }
+
     // Starts an operation of that kind on those panes and completes with its result; false at once,
     // silently, when a pane is missing or busy or the kind is missing. A pane that goes away while
     // the operation runs is skipped when the operation ends.
@@ -177,9 +186,10 @@ public:
     // Connects this pane to the RFCOMM service with that platform identifier.
     Q_INVOKABLE void StartConnectBluetooth(const QString &device_id);
     // A click on an item of a file view: a folder is entered, a local file opened with the desktop's
-    // default application for it. parameter holds the item (the "item" role of ListingModel).
+    // default application for it. parameter holds the item (the "item" role of ListingModel); an item
+    // that is not listed (any more) is ignored.
     Q_INVOKABLE void OnFileItemClicked(QObject *sender, const QVariant &parameter);
-    // A click on a breadcrumb entry: goes back to it unless it is the current folder.
+    // A click on a breadcrumb entry: goes back to it unless it is the current folder or no entry.
     Q_INVOKABLE void OnBreadcrumbClicked(QObject *sender, const QVariant &parameter);
 
     // The clicked item in a click parameter, or null.
@@ -222,6 +232,12 @@ private:
     void OnSelectedCollectionChanged();
     void OnListingCollectionChanged(const LIB::FileEngine::ObservableFileListing::CollectionChange &change);
     void ViewSettings_PropertyChanged(const QString &name);
+    // A change of sort: one re-sort, once every value of that change of settings has arrived.
+    void requestResort();
+    // Sorts the items anew on the operation pool and shows them so, unless a newer sort or listing
+    // has come meanwhile.
+    QCoro::Task<> resort();
+    SorterPtr wantedOrder() const;
     std::unique_ptr<Ostrel::ViewSettings> createViewSettings();
     QString pathViewSettings() const;
     // Starts a refresh of this pane without waiting for it.
@@ -268,6 +284,13 @@ private:
     LIB::FileEngine::ObservableFileListing s_lst;
     FileListingModel bread_model;
     FileListingModel list_model;
+    SorterPtr ordered_by;
+    // Raised by every new sort and every listing put in place in the present order: a re-sort begun
+    // before is out of date.
+    quint64 sort_generation = 0;
+    // Raised by every change of the items.
+    quint64 listing_version = 0;
+    bool resort_due = false;
     Platform::ListViewSelectionMode s_sel = Platform::ListViewSelectionMode::None;
     bool a_bar = false;
     MenuCommand *cmd_paste = nullptr;

@@ -10,12 +10,8 @@ WorkerBaseFileRefreshBack::WorkerBaseFileRefreshBack(const QList<VM_Manager *> &
 
 QCoro::Task<bool> WorkerBaseFileRefreshBack::BeforeProcessing() {
     if (!dst) co_return false;
-    rememberBreadcrumb();
-    if (!dst->Breadcrumb()->RemoveLast()) {
-        forgetBreadcrumb();
-        co_return false;
-    }
-    co_return true;
+    const bool moved = moveTo([this] { return dst->Breadcrumb()->RemoveLast(); });
+    co_return moved;
 }
 
 } // namespace Corvane::GUI::Ostrel

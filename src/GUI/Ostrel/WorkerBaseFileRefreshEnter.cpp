@@ -10,9 +10,11 @@ WorkerBaseFileRefreshEnter::WorkerBaseFileRefreshEnter(const QList<VM_Manager *>
 
 QCoro::Task<bool> WorkerBaseFileRefreshEnter::BeforeProcessing() {
     if (!dst) co_return false;
-    rememberBreadcrumb();
-    dst->Breadcrumb()->Add(item);
-    co_return true;
+    const bool moved = moveTo([this] {
+        dst->Breadcrumb()->Add(item);
+        return true;
+    });
+    co_return moved;
 }
 
 } // namespace Corvane::GUI::Ostrel

@@ -10,13 +10,11 @@ WorkerBaseFileRefreshGoto::WorkerBaseFileRefreshGoto(const QList<VM_Manager *> &
 
 QCoro::Task<bool> WorkerBaseFileRefreshGoto::BeforeProcessing() {
     if (!dst) co_return false;
-    rememberBreadcrumb();
-    const LIB::FileEngine::FileListingPtr removed = dst->Breadcrumb()->RemoveFrom(item);
-    if (!removed || removed->isEmpty()) {
-        forgetBreadcrumb();
-        co_return false;
-    }
-    co_return true;
+    const bool moved = moveTo([this] {
+        const LIB::FileEngine::FileListingPtr removed = dst->Breadcrumb()->RemoveFrom(item);
+        return removed && !removed->isEmpty();
+    });
+    co_return moved;
 }
 
 } // namespace Corvane::GUI::Ostrel

@@ -1,6 +1,7 @@
 #include "LIB/FileEngine/FileItemBaseRemovable.h"
 
 #include "LIB/Extension/StringEx.h"
+#include "Platform/Errors.h"
 #include "Platform/Storage/KnownFolders.h"
 #include "Platform/Storage/StorageFolder.h"
 
@@ -20,6 +21,16 @@ bool FileItemBaseRemovable::IsRoot() const { return item->IsEqual(Platform::Stor
 bool FileItemBaseRemovable::IsDriveRoot() const {
     const QString path = item->Path();
     return item->IsFolder() && !path.isEmpty() && path == item->RootPath();
+}
+
+bool FileItemBaseRemovable::IsDriveMounted() const {
+    return IsRoot() || Platform::Storage::KnownFolders::RemovableVolumePaths().contains(item->RootPath());
+}
+
+void FileItemBaseRemovable::requireDrive(const char *operation) const {
+    if (!IsDriveMounted())
+        throw Platform::IOException(QStringLiteral("FileItemBaseRemovable::%1 - The drive \"%2\" is no longer mounted.")
+                                        .arg(QLatin1String(operation), item->RootPath()));
 }
 
 QString FileItemBaseRemovable::Name() const {
@@ -45,11 +56,22 @@ bool FileItemBaseRemovable::Delete(const Platform::CancellationToken &canc) {
     return FileItemBase::Delete(canc);
 }
 
+FileListingPtr FileItemBaseRemovable::GetListing(const Platform::CancellationToken &canc) {
+    requireDrive("GetListing");
+    return FileItemBase::GetListing(canc);
+}
+
 FileItemPtr FileItemBaseRemovable::CreateFolder(const Platform::CancellationToken &canc,
                                                 const std::optional<QString> &name, const std::any &parameter) {
     if (IsRoot())
         return nullptr;
+    requireDrive("CreateFolder");
     return FileItemBase::CreateFolder(canc, name, parameter);
+}
+
+FileItemPtr FileItemBaseRemovable::CreateFile(const Platform::CancellationToken &canc, const FileItemPtr &info) {
+    requireDrive("CreateFile");
+    return FileItemBase::CreateFile(canc, info);
 }
 
 FileItemPtr FileItemBaseRemovable::createNewInstance(const StorageItemPtr &child) {

@@ -7,6 +7,7 @@
 #include "GUI/Ostrel/ViewSettings.h"
 #include "GUI/Ostrel/WorkerBaseFileRefreshEnter.h"
 #include "LIB/FileEngine/FileItemContainerLocal.h"
+#include "Platform/ThreadPool.h"
 #include "support/ClientTransfers.h"
 #include "support/DesktopOpener.h"
 #include "support/FakeFileItem.h"
@@ -25,6 +26,10 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace Corvane::GUI;
 using namespace Corvane::GUI::Ostrel;
@@ -59,6 +64,27 @@ bool sameViewSettings(VM_Manager *pane, const QString &path) {
     ViewSettings expected(pane->RootItem()->UID(), path);
     return pane->ViewSettings()->Equals(&expected);
 }
+
+// A file whose name, asked for on another thread than the UI's (where sorts run), waits while the
+// gate is shut.
+struct Gate {
+    std::atomic<bool> shut{false};
+    std::atomic<int> waiting{0};
+};
+class GatedFile : public FakeFileItem {
+public:
+    GatedFile(const QString &name, Gate &gate)
+        : FakeFileItem(Corvane::LIB::FileEngine::ItemInfo(false, name)), gate(gate) {}
+    QString Text() const override {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread() && gate.shut) {
+            ++gate.waiting;
+            while (gate.shut) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            --gate.waiting;
+        }
+        return FakeFileItem::Text();
+    }
+    Gate &gate;
+};
 
 } // namespace
 
@@ -289,8 +315,56 @@ private Q_SLOTS:
         // A re-sort keeps the very items, and the selection with them.
         pane->ListingModel()->setSelected(0, true);
         pane->ViewSettings()->setDescMode(true);
-        QCOMPARE(textsOf(*pane->Listing()), (QStringList{"b.txt", "a.txt", "sub"}));
+        QTRY_COMPARE(textsOf(*pane->Listing()), (QStringList{"b.txt", "a.txt", "sub"}));
         QCOMPARE(textsOf(*pane->Selected()), QStringList{"sub"});
+    }
+
+    // A change of sort is sorted on the operation pool while the pane goes on answering; the pane
+    // shows the new order when it is ready, a newer change wins over one still being sorted, and a
+    // change of settings that changes three values at once (a folder giving up its own) sorts once.
+    void resortOffTheUiThread() {
+        Gate gate;
+        VM_Manager pane(nullptr, E_Manager::fmBluetooth, QUuid());
+        pane.initConnection(std::make_shared<Corvane::LIB::FileEngine::FileItemContainer>(
+                                QUuid::createUuid(), FileListing{std::make_shared<GatedFile>("b", gate),
+                                                                 std::make_shared<GatedFile>("c", gate),
+                                                                 std::make_shared<GatedFile>("a", gate)}),
+                            nullptr);
+        pane.CommandRefresh()->Execute();
+        QVERIFY(waitIdle(&pane));
+        QCOMPARE(textsOf(*pane.Listing()), (QStringList{"a", "b", "c"}));
+        ViewSettings *settings = pane.ViewSettings();
+        QSignalSpy resets(pane.Listing(), &Corvane::LIB::FileEngine::ObservableFileListing::CollectionChanged);
+        const auto sortsDone = [] {
+            Platform::ThreadPool::Instance().waitForDone();
+            QCoreApplication::processEvents();
+        };
+
+        gate.shut = true;
+        settings->setDescMode(true);
+        QTRY_COMPARE(gate.waiting.load(), 1);
+        QCOMPARE(textsOf(*pane.Listing()), (QStringList{"a", "b", "c"}));
+        settings->setDescMode(false);
+        gate.shut = false;
+        sortsDone();
+        QCOMPARE(resets.count(), 0);
+        settings->setDescMode(true);
+        QTRY_COMPARE(textsOf(*pane.Listing()), (QStringList{"c", "b", "a"}));
+        QCOMPARE(resets.count(), 1);
+
+        settings->setSortMode(2);
+        settings->setMixMode(true);
+        settings->applyViewSettings(true);
+        QTRY_COMPARE(resets.count(), 2);
+        gate.shut = true;
+        settings->applyViewSettings(false);
+        QTRY_COMPARE(gate.waiting.load(), 1);
+        QTest::qWait(20);
+        QCOMPARE(gate.waiting.load(), 1);
+        gate.shut = false;
+        QTRY_COMPARE(textsOf(*pane.Listing()), (QStringList{"a", "b", "c"}));
+        sortsDone();
+        QCOMPARE(resets.count(), 3);
     }
 
     // An operation's end hands the pane straight to the follow-up refresh: "Worker" is raised for
