@@ -8,6 +8,7 @@
 #include "Platform/Errors.h"
 #include "Platform/Storage/Posix.h"
 #include "Platform/Storage/StorageFolder.h"
+#include "Platform/Storage/Trash.h"
 
 namespace Platform::Storage {
 
@@ -78,7 +79,7 @@ void StorageItem::Delete(StorageDeleteOption option, const CancellationToken &ca
     canc.ThrowIfCancellationRequested();
     checkReal(where);
     const QString path = Path();
-    if (option == StorageDeleteOption::Default && QFile::moveToTrash(path))
+    if (option == StorageDeleteOption::Default && Trash::MoveToTrash(path))
         return;
     Posix::RemoveTree(path, canc, where);
 }
