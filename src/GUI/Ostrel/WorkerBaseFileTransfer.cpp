@@ -72,14 +72,6 @@ QString holderUri(const QString &uri) {
     return cut < 0 ? QString() : text.left(cut + 1);
 }
 
-// A local file that CreateFile made and no write stream took over: nothing of it is wanted.
-void discardCreated(const FileItemPtr &created) {
-    const std::any system = created->SystemItem();
-    if (const auto *item = std::any_cast<std::shared_ptr<Storage::StorageItem>>(&system))
-        if (*item && (*item)->IsFile())
-            Platform::swallow([&] { (*item)->Delete(Storage::StorageDeleteOption::PermanentDelete); });
-}
-
 // A stream of item that could not be opened (how: "reading", "writing") is an error, unless the
 // transfer was cancelled meanwhile.
 void refuseUnopened(const Platform::CancellationToken &canc, const FileItemPtr &item, const QString &how) {
@@ -466,21 +458,17 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileDirectly(cons
         reader = source->openForRead(canc);
         if (!reader) {
             refuseUnopened(canc, source, READING);
-            discardCreated(destination);
             return copied;
         }
         writer = destination->openToWrite(canc);
         if (!writer) {
             refuseUnopened(canc, destination, WRITING);
-            discardCreated(destination);
             reader->Dispose();
             return copied;
         }
         // A moved source goes next: its copy must survive a power cut.
         copied = copyLeg(*reader, *writer, action == Clipboard::CAction::MOVE);
     } catch (...) {
-        if (!writer)
-            discardCreated(destination);
         disposeAfterFailure(writer, reader);
         throw;
     }

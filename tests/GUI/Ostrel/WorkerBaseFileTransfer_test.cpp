@@ -22,6 +22,7 @@
 #include "support/ObjectPushMode.h"
 #include "support/Panes.h"
 #include "support/ProfilePeer.h"
+#include "support/ProgramRun.h"
 #include "support/RecordingPresenter.h"
 #include "support/RequestLog.h"
 #include "support/TempHome.h"
@@ -35,6 +36,9 @@
 #include <QCoro/QCoroTask>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace Corvane::GUI;
 using namespace Corvane::GUI::Ostrel;
@@ -189,6 +193,23 @@ struct Ran {
         onEveryOperation(pane, pane, [this, name](QObject *operation) { log << name + u':' + operationName(operation); });
     }
 };
+
+// The argument that makes a run of this program copy a file into a folder and hang in the middle of
+// it, for the crash test to kill: "-copy-until-killed <file> <folder>".
+constexpr char COPY_UNTIL_KILLED[] = "-copy-until-killed";
+
+int copyUntilKilled(const QString &file, const QString &folder) {
+    VM_Manager pane(nullptr, E_Manager::fmBluetooth, QUuid());
+    // Two chunks are written, then the copy stops for good before the third.
+    const auto source = std::make_shared<TrippingFile>(file, 3, [] {
+        std::fputs("copying\n", stdout);
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    });
+    Transfer t({&pane}, {source}, CAction::COPY, localFolder(folder));
+    return t.run() ? 0 : 1;
+}
 
 QByteArray card(const QString &name) {
     return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name.toUtf8() + "\r\nN:" + name.toUtf8() + ";;;;\r\nEND:VCARD\r\n";
@@ -728,6 +749,21 @@ private Q_SLOTS:
         QCOMPARE(tree(down), (QMap<QString, QByteArray>{{"big.bin", pattern(200000)}, {"small.txt", "hello obex\n"}}));
     }
 
+    // A copy cut off by a crash leaves nothing under its target's name, nothing a listing shows: the
+    // run that copies is killed in the middle of the file.
+    void crashLeavesNoPart() {
+        const QString from = home->makeFolder(QStringLiteral("crash-from%1").arg(++folders));
+        const QString to = home->makeFolder(QStringLiteral("crash-to%1").arg(folders));
+        QVERIFY(writeFile(from + "/big.bin", pattern(1 << 20)));
+        StartedProgram copying(QCoreApplication::applicationFilePath(), {COPY_UNTIL_KILLED, from + "/big.bin", to},
+                               home->path());
+        QVERIFY2(copying.waitForOutput("copying"), qPrintable(copying.output()));
+        copying.signal(SIGKILL);
+        copying.finish();
+        QVERIFY(!QFileInfo::exists(to + "/big.bin"));
+        QVERIFY(listingOf(localFolder(to)).isEmpty());
+    }
+
     // A chunk measured at zero duration still counts; speeds and the remaining time wait for a
     // duration above zero and then keep their last values.
     void zeroDurationChunks() {
@@ -752,5 +788,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(WorkerBaseFileTransferTest)
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], COPY_UNTIL_KILLED) == 0)
+        return copyUntilKilled(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    WorkerBaseFileTransferTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "WorkerBaseFileTransfer_test.moc"
