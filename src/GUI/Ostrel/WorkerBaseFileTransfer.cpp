@@ -72,6 +72,14 @@ QString holderUri(const QString &uri) {
     return cut < 0 ? QString() : text.left(cut + 1);
 }
 
+// The storage file or folder a local item wraps; null for any other item.
+std::shared_ptr<Storage::StorageItem> storageOf(const FileItemPtr &item) {
+    const std::any system = item->SystemItem();
+    if (const auto *storage = std::any_cast<std::shared_ptr<Storage::StorageItem>>(&system))
+        return *storage;
+    return nullptr;
+}
+
 // A stream of item that could not be opened (how: "reading", "writing") is an error, unless the
 // transfer was cancelled meanwhile.
 void refuseUnopened(const Platform::CancellationToken &canc, const FileItemPtr &item, const QString &how) {
@@ -372,6 +380,9 @@ void WorkerBaseFileTransfer::fileEntry(Entry &entry) {
     }
     state[NAME] = entry.name;
     state[PATH] = entry.path;
+    // Within one local file system the source itself goes where its copy would: nothing to remove.
+    if (action == Clipboard::CAction::MOVE && !temporary && TransferFileByRename(entry.item, destination))
+        return;
     const Copied copied =
         temporary ? TransferFileTemporary(entry.item, destination) : TransferFileDirectly(entry.item, destination);
     if (action != Clipboard::CAction::MOVE || canc.IsCancellationRequested())
@@ -429,6 +440,12 @@ bool WorkerBaseFileTransfer::silentDelete(const FileItemPtr &item) {
     if (!item->CanDelete())
         return false;
     try {
+        // A moved source is not a deleted one: a local file or folder goes for good, never into the
+        // trash. A root (a picked folder) keeps its own delete, which only forgets it.
+        if (const auto storage = storageOf(item); storage && !item->IsRoot()) {
+            storage->Delete(Storage::StorageDeleteOption::PermanentDelete, canc);
+            return true;
+        }
         return item->Delete(canc);
     } catch (...) {
         return false;
@@ -472,7 +489,29 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileDirectly(cons
         disposeAfterFailure(writer, reader);
         throw;
     }
+    // A local file moved to another file system keeps its date, as a rename would.
+    const auto from = storageOf(source), to = storageOf(destination);
+    if (copied.whole && action == Clipboard::CAction::MOVE && from && to)
+        Platform::swallow([&] { to->SetDateModifiedOf(*from); });
     return copied;
+}
+
+bool WorkerBaseFileTransfer::TransferFileByRename(const FileItemPtr &source, const FileItemPtr &destination) {
+    const auto from = storageOf(source), to = storageOf(destination);
+    if (!from || !to || !from->MoveTo(to->Path(), canc))
+        return false;
+    // Shown like a copy that carried the whole file at once, at no speed of its own.
+    const qint64 size = std::max<qint64>(source->Size(), 0);
+    counters.one_max = size;
+    state[ONE_MAX] = size;
+    startLeg(TYPE_FILE);
+    counters.one_cur = size;
+    counters.all_cur += size;
+    counters.all_renamed += size;
+    state[ONE_CUR] = qint64(counters.one_cur);
+    state[ALL_CUR] = qint64(counters.all_cur);
+    postProgress(state);
+    return true;
 }
 
 WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileTemporary(const FileItemPtr &source,
@@ -582,7 +621,7 @@ void WorkerBaseFileTransfer::countChunk(ProgressData &state, Counters &c, qint64
     if (ns > 0)
         state[SPEED_CUR] = double(n) * 1e9 / double(ns);
     if (c.all_ns > 0)
-        state[SPEED_AVG] = double(c.all_cur) * 1e9 / double(c.all_ns);
+        state[SPEED_AVG] = double(c.all_cur - c.all_renamed) * 1e9 / double(c.all_ns);
     // The whole transfer's remaining bytes at the current file's rate.
     const double fileSpeed = c.one_ns > 0 ? double(c.one_cur) * 1e9 / double(c.one_ns) : 0;
     if (fileSpeed > 0)

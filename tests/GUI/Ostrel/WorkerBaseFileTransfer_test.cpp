@@ -26,6 +26,7 @@
 #include "support/RecordingPresenter.h"
 #include "support/RequestLog.h"
 #include "support/TempHome.h"
+#include "support/TmpfsMount.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -38,6 +39,10 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Corvane::GUI;
@@ -124,7 +129,8 @@ private:
     std::function<void()> trip;
 };
 
-// A local file whose read stream trips before its n-th read.
+// A local file whose read stream trips before its n-th read. It shows no storage item, so that a
+// move copies it through that stream rather than renaming it.
 class TrippingFile final : public FileItemBaseLocal {
 public:
     TrippingFile(const QString &path, int at, std::function<void()> trip)
@@ -132,6 +138,7 @@ public:
     std::unique_ptr<Platform::ByteStream> openForRead(const Platform::CancellationToken &canc) override {
         return std::make_unique<TrippingStream>(FileItemBaseLocal::openForRead(canc), at, trip);
     }
+    std::any SystemItem() const override { return {}; }
 
 private:
     int at;
@@ -329,8 +336,13 @@ private Q_SLOTS:
         QCOMPARE(t.w->ProgressTotal()->Position(), total);
         QCOMPARE(t.w->ProgressCurrent()->Maximum(), qint64(11));
         QCOMPARE(t.w->ProgressCurrent()->Position(), qint64(11));
-        QVERIFY(QRegularExpression(R"(^\S+ \S+/s \(\S+ \S+/s\)$)").match(t.w->TransferSpeed()).hasMatch());
-        QCOMPARE(t.w->TransferETA(), QStringLiteral("00:00:00"));
+        if (action == CAction::COPY) {
+            QVERIFY(QRegularExpression(R"(^\S+ \S+/s \(\S+ \S+/s\)$)").match(t.w->TransferSpeed()).hasMatch());
+            QCOMPARE(t.w->TransferETA(), QStringLiteral("00:00:00"));
+        } else {
+            // Within one file system every file was renamed: nothing was carried at any speed.
+            QVERIFY(t.w->TransferSpeed().isEmpty() && t.w->TransferETA().isEmpty());
+        }
     }
 
     // Items dropped from outside the program arrive as local URLs; anything else in the drop is left out.
@@ -698,6 +710,81 @@ private Q_SLOTS:
         }
         if (how == "copy" || how == "move")
             QVERIFY(itemWithText(*two->Listing(), "c.txt"));
+    }
+
+    // A move through the panes takes the files themselves, with their dates, to the other folder:
+    // within one file system by a rename (the same file), onto another by a copy; the sources go
+    // for good, none into the trash.
+    void moveThroughPanes_data() {
+        QTest::addColumn<bool>("otherFileSystem");
+        QTest::newRow("within one file system") << false;
+        QTest::newRow("onto another file system") << true;
+    }
+    void moveThroughPanes() {
+        QFETCH(bool, otherFileSystem);
+        makeTree();
+        std::unique_ptr<TmpfsMount> stick;
+        if (otherFileSystem) {
+            stick = std::make_unique<TmpfsMount>(home->path() + QStringLiteral("/stick%1").arg(folders));
+            if (!stick->mounted())
+                QSKIP("mounting a tmpfs needs root");
+            dst = stick->path();
+        }
+        const struct timespec old[2] = {{0, UTIME_OMIT}, {1500000000, 123456789}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(src + "/c.txt").constData(), old, 0), 0);
+        const auto statOf = [](const QString &path) {
+            struct stat st {};
+            ::stat(QFile::encodeName(path).constData(), &st);
+            return st;
+        };
+        const ino_t a = statOf(src + "/Docs/a.txt").st_ino, c = statOf(src + "/c.txt").st_ino;
+        const auto trashed = [this] {
+            return QDir(home->dataHome() + "/Trash/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        };
+        const QStringList trashedBefore = trashed();
+        pickFolder(src);
+        pickFolder(dst);
+        VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmLocal, std::nullopt, QUuid(), QUuid(), QUuid());
+        VM_Manager *one = ambient.One(), *two = ambient.Two();
+        QVERIFY(waitIdle(one) && waitIdle(two));
+        QVERIFY(enterFolder(one, QFileInfo(src).fileName()) && enterFolder(two, QFileInfo(dst).fileName()));
+        one->CommandSelectAll()->Execute();
+        one->CommandMove()->Execute();
+        two->CommandPaste()->Execute();
+        QVERIFY(waitIdle(one) && waitIdle(two));
+
+        QVERIFY(presenter->Contents().isEmpty());
+        QCOMPARE(tree(dst), sourceTree());
+        QVERIFY(tree(src).isEmpty());
+        const struct stat moved = statOf(dst + "/c.txt");
+        QCOMPARE(moved.st_mtim.tv_sec, old[1].tv_sec);
+        QCOMPARE(moved.st_mtim.tv_nsec, old[1].tv_nsec);
+        QCOMPARE(statOf(dst + "/Docs/a.txt").st_ino == a && moved.st_ino == c, !otherFileSystem);
+        QCOMPARE(trashed(), trashedBefore);
+    }
+
+    // A source folder that keeps its entries (for root too: immutable): a rename cannot take the file
+    // out of it, so the move copies it and names the source it could not remove.
+    void moveOutOfAFolderThatKeepsItsEntries() {
+        makeTree();
+        const int folder = ::open(QFile::encodeName(src).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        bool immutable = ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0;
+        flags |= FS_IMMUTABLE_FL;
+        immutable = immutable && ::ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0;
+        const auto release = qScopeGuard([&] {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(folder, FS_IOC_SETFLAGS, &flags);
+            ::close(folder);
+        });
+        if (!immutable)
+            QSKIP("this file system keeps no folder immutable");
+        Transfer t(bothPanes(), only(listingOf(localFolder(src)), {"c.txt"}), CAction::MOVE, localFolder(dst));
+        QVERIFY(t.run());
+        QCOMPARE(presenter->Contents(), QStringList{"The items were moved, but 1 could not be removed from where "
+                                                   "they came from and are still there: c.txt"});
+        QCOMPARE(readFile(dst + "/c.txt"), QByteArray("sea sea sea"));
+        QCOMPARE(readFile(src + "/c.txt"), QByteArray("sea sea sea"));
     }
 
     // A device that hangs up in the middle of a transfer leaves its pane disconnected, its client closed.
