@@ -88,6 +88,9 @@ void refuseUnopened(const Platform::CancellationToken &canc, const FileItemPtr &
             QStringLiteral("\"%1\" can not be opened for %2.").arg(item->Text(), how));
 }
 
+// The bytes a read stream holds in all, where it can tell (a seekable one); -1 otherwise.
+qint64 lengthOf(const ByteStream &reader) { return reader.CanSeek() ? reader.Length() : -1; }
+
 // Disposes the streams of a failed copy without raising: the copy's own error is the one to report.
 void disposeAfterFailure(std::unique_ptr<ByteStream> &writer, std::unique_ptr<ByteStream> &reader) {
     if (writer) {
@@ -387,9 +390,11 @@ void WorkerBaseFileTransfer::fileEntry(Entry &entry) {
         temporary ? TransferFileTemporary(entry.item, destination) : TransferFileDirectly(entry.item, destination);
     if (action != Clipboard::CAction::MOVE || canc.IsCancellationRequested())
         return;
-    // Only a source whose every byte is committed at the destination goes.
-    const qint64 size = entry.item->Size();
-    if (!copied.whole || size < 0 || copied.bytes != size || !silentDelete(entry.item))
+    // Only a source whose every byte is committed at the destination goes: as many bytes as its
+    // stream holds where the stream can tell (a local file, a contact's card), else as its size
+    // says; a source of unknown length cannot be checked and stays.
+    const qint64 expected = copied.length >= 0 ? copied.length : entry.item->Size();
+    if (!copied.whole || expected < 0 || copied.bytes != expected || !silentDelete(entry.item))
         notMoved(entry);
 }
 
@@ -533,6 +538,7 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileTemporary(con
     std::unique_ptr<ByteStream> reader, writer;
     startLeg(TYPE_TEMP); // download
     bool downloaded = false;
+    qint64 length = -1;
     try {
         reader = source->openForRead(canc);
         if (!reader) {
@@ -541,6 +547,7 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileTemporary(con
         }
         writer = temp->Open(Storage::FileAccessMode::ReadWrite, canc);
         downloaded = TransferData(*reader, *writer) && !canc.IsCancellationRequested();
+        length = lengthOf(*reader);
         writer->Dispose();
         reader->Dispose();
     } catch (...) {
@@ -567,6 +574,8 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileTemporary(con
         disposeAfterFailure(writer, reader);
         throw;
     }
+    // What the source's own stream held, not the temporary file's.
+    copied.length = length;
     return copied;
 }
 
@@ -581,6 +590,7 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::copyLeg(ByteStream &reade
     Copied copied;
     const bool end = TransferData(reader, writer);
     copied.bytes = counters.one_cur;
+    copied.length = lengthOf(reader);
     if (end && !canc.IsCancellationRequested()) {
         writer.Flush(); // the commit: a refusal is this copy's error
         if (sync)

@@ -132,6 +132,7 @@ private:
     struct Copied {
         bool whole = false;     // reached the end of the source, and committed it
         qint64 bytes = 0;       // bytes of the (last) leg
+        qint64 length = -1;     // bytes the source's read stream holds, -1 when it cannot tell
     };
 
     void setTransferType(QChar value);

@@ -101,13 +101,14 @@ QStringList temporaryFiles() {
     return QDir(Storage::ApplicationData::TemporaryFolder()->Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 }
 
-// A byte stream that hands every call to another and calls trip before its n-th read.
+// A byte stream that hands every call to another and calls trip before its n-th read; unless
+// seekable, it cannot tell its length, as a device's stream.
 class TrippingStream final : public Platform::ByteStream {
 public:
-    TrippingStream(std::unique_ptr<ByteStream> inner, int at, std::function<void()> trip)
-        : inner(std::move(inner)), at(at), trip(std::move(trip)) {}
+    TrippingStream(std::unique_ptr<ByteStream> inner, int at, std::function<void()> trip, bool seekable = true)
+        : inner(std::move(inner)), at(at), trip(std::move(trip)), seekable(seekable) {}
     bool CanRead() const override { return inner->CanRead(); }
-    bool CanSeek() const override { return inner->CanSeek(); }
+    bool CanSeek() const override { return seekable && inner->CanSeek(); }
     bool CanWrite() const override { return inner->CanWrite(); }
     int64_t Length() const override { return inner->Length(); }
     int64_t Position() const override { return inner->Position(); }
@@ -127,22 +128,26 @@ private:
     std::unique_ptr<ByteStream> inner;
     int at, reads = 0;
     std::function<void()> trip;
+    bool seekable;
 };
 
-// A local file whose read stream trips before its n-th read. It shows no storage item, so that a
-// move copies it through that stream rather than renaming it.
+// A local file whose read stream trips before its n-th read (at 0: never). It shows no storage item,
+// so that a move copies it through that stream rather than renaming it; unless sized, it is as a
+// device may list a file: of no size, its stream unable to tell its length.
 class TrippingFile final : public FileItemBaseLocal {
 public:
-    TrippingFile(const QString &path, int at, std::function<void()> trip)
-        : FileItemBaseLocal(Storage::StorageFile::GetFileFromPath(path)), at(at), trip(std::move(trip)) {}
+    TrippingFile(const QString &path, int at, std::function<void()> trip, bool sized = true)
+        : FileItemBaseLocal(Storage::StorageFile::GetFileFromPath(path)), at(at), trip(std::move(trip)), sized(sized) {}
     std::unique_ptr<Platform::ByteStream> openForRead(const Platform::CancellationToken &canc) override {
-        return std::make_unique<TrippingStream>(FileItemBaseLocal::openForRead(canc), at, trip);
+        return std::make_unique<TrippingStream>(FileItemBaseLocal::openForRead(canc), at, trip, sized);
     }
     std::any SystemItem() const override { return {}; }
+    int64_t Size() const override { return sized ? FileItemBaseLocal::Size() : -1; }
 
 private:
     int at;
     std::function<void()> trip;
+    bool sized;
 };
 
 // One transfer and what its progress view showed, change by change.
@@ -216,6 +221,14 @@ int copyUntilKilled(const QString &file, const QString &folder) {
     });
     Transfer t({&pane}, {source}, CAction::COPY, localFolder(folder));
     return t.run() ? 0 : 1;
+}
+
+// The program's own contact list, made when there is none yet; null when it cannot be had.
+FileItemPtr ownContactList() {
+    if (!FileItemContact::HasApplicationContactList())
+        FileItemContact::CreateApplicationContactList();
+    const FileListingPtr lists = std::make_shared<FileItemContact>()->GetListing({});
+    return lists && !lists->isEmpty() ? lists->first() : nullptr;
 }
 
 QByteArray card(const QString &name) {
@@ -452,9 +465,8 @@ private Q_SLOTS:
             device.client->connect({});
             target = std::make_shared<FileItemBTOPP>(device.client);
         } else {
-            if (!FileItemContact::HasApplicationContactList())
-                QVERIFY(FileItemContact::CreateApplicationContactList());
-            target = std::make_shared<FileItemContact>()->GetListing({})->first();
+            target = ownContactList();
+            QVERIFY(target);
         }
         Transfer t(bothPanes(), listingOf(localFolder(src)), CAction::MOVE, target);
         QVERIFY(t.run());
@@ -477,6 +489,39 @@ private Q_SLOTS:
                                                        "they came from and are still there: Docs/a.txt, Docs, c.txt"});
         }
         QCOMPARE(tree(src).keys(), stayed);
+    }
+
+    // A moved source whose copy was committed whole goes, whatever its size says (a contact has
+    // none); one whose length nothing can tell stays, and is named.
+    void moveOfUnknownSize_data() {
+        QTest::addColumn<bool>("contact");
+        QTest::newRow("a contact") << true;
+        QTest::newRow("a file listed without a size") << false;
+    }
+    void moveOfUnknownSize() {
+        QFETCH(bool, contact);
+        makeTree();
+        FileListing sources{std::make_shared<TrippingFile>(src + "/c.txt", 0, nullptr, false)};
+        FileItemPtr list;
+        if (contact) {
+            list = ownContactList();
+            QVERIFY(list);
+            QVERIFY(writeFile(src + "/eve.vcf", card("Eve")));
+            QVERIFY(Transfer(bothPanes(), only(listingOf(localFolder(src)), {"eve.vcf"}), CAction::COPY, list).run());
+            sources = only(listingOf(list), {"Eve.vcf"});
+            QCOMPARE(sources.size(), 1);
+        }
+        Transfer t(bothPanes(), sources, CAction::MOVE, localFolder(dst));
+        QVERIFY(t.run());
+        if (contact) {
+            QVERIFY(presenter->Contents().isEmpty());
+            QVERIFY(readFile(dst + "/Eve.vcf").contains("FN:Eve"));
+            QVERIFY(only(listingOf(list), {"Eve.vcf"}).isEmpty());
+        } else {
+            QCOMPARE(presenter->Contents(), QStringList{"The items were moved, but 1 could not be removed from where "
+                                                       "they came from and are still there: c.txt"});
+            QCOMPARE(readFile(dst + "/c.txt"), readFile(src + "/c.txt"));
+        }
     }
 
     // A cancel cuts the file short wherever it comes: nothing partial is kept, the source stays.
