@@ -120,14 +120,12 @@ bool Trash::MoveToTrash(const QString &path) {
         }
         const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
         ::close(fd);
-        const QByteArray target = encoded(Posix::ChildPath(files, taken));
-        if (written &&
-            ::renameat2(AT_FDCWD, encoded(path).constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        const int error = written ? Posix::TryRenameNoReplace(path, Posix::ChildPath(files, taken)) : EIO;
+        if (error == 0)
             return true;
-        const int error = errno;
         ::unlink(infoFile.constData());
         // A leftover without its info file holds this name; anything else means this trash cannot take it.
-        if (!written || error != EEXIST)
+        if (error != EEXIST)
             return false;
     }
     return false;
