@@ -15,7 +15,8 @@ IBox::IBox(QObject *parent) : ContentDialog(parent) {
 }
 
 bool IBox::IsAcceptableName(const QString &name) {
-    if (!Platform::Storage::Posix::IsValidName(name))
+    // A name of blanks alone names nothing one could see: it is refused as an empty one is.
+    if (!Platform::Storage::Posix::IsValidName(name.trimmed()))
         return false;
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control)

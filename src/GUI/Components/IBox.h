@@ -7,8 +7,8 @@
 namespace Corvane::GUI::Components {
 
 // Asks for one line of text (the name of a new folder). OK stays disabled while the text could not
-// name an entry: empty, "." or "..", or holding "/", U+0000 or another control character. The text
-// is taken as typed, never trimmed.
+// name an entry: empty or blank, "." or ".." (blanks around them aside), or holding "/", U+0000 or
+// another control character. An accepted text is taken as typed, never trimmed.
 class IBox : public ContentDialog {
     Q_OBJECT
     Q_PROPERTY(QString Prompt READ Prompt WRITE setPrompt NOTIFY promptChanged)
@@ -23,7 +23,7 @@ public:
     // are shown as given: callers resolve virtual strings first.
     static QCoro::Task<std::optional<QString>> InputAsync(QString title, QString prompt, QString value, QString hint);
 
-    // Whether a typed text may stand as the name of one entry of a folder.
+    // Whether a typed text may stand as the name of one entry of a folder (and be seen in a listing).
     static bool IsAcceptableName(const QString &name);
 
     QString Prompt() const { return m_prompt; }

@@ -61,7 +61,8 @@ std::optional<QString> UI_NewAmbient::AmbientName(const QString &typed) {
             continue;
         name += c;
     }
-    if (name.isEmpty())
+    // Blanks alone show as no name at all: such an ambient is as unnamed as one given nothing.
+    if (name.trimmed().isEmpty())
         return std::nullopt;
     return name;
 }

@@ -32,7 +32,7 @@ public:
     // The kind selected now; absent while none is (the list not filled yet).
     std::optional<E_Manager> SelectedKind() const;
     // A typed text as an ambient's name: without control characters, U+FFFE, U+FFFF and unpaired
-    // surrogates, which the workspace file cannot hold; absent when nothing is left.
+    // surrogates, which the workspace file cannot hold; absent when nothing but blanks is left.
     static std::optional<QString> AmbientName(const QString &typed);
 
 protected:

@@ -76,12 +76,12 @@ QString holderUri(const QString &uri) {
 // Two addresses of one object; an item without an address is no other one.
 bool sameAddress(const QString &a, const QString &b) { return !a.isEmpty() && a == b; }
 
-// A local file that CreateFile made and no write stream took over: nothing of it is wanted.
-void discardCreated(const FileItemPtr &created) {
-    const std::any system = created->SystemItem();
-    if (const auto *item = std::any_cast<std::shared_ptr<Storage::StorageItem>>(&system))
-        if (*item && (*item)->IsFile())
-            Platform::swallow([&] { (*item)->Delete(Storage::StorageDeleteOption::PermanentDelete); });
+// The storage file or folder a local item wraps; null for any other item.
+std::shared_ptr<Storage::StorageItem> storageOf(const FileItemPtr &item) {
+    const std::any system = item->SystemItem();
+    if (const auto *storage = std::any_cast<std::shared_ptr<Storage::StorageItem>>(&system))
+        return *storage;
+    return nullptr;
 }
 
 // A stream of item that could not be opened (how: "reading", "writing") is an error, unless the
@@ -91,6 +91,9 @@ void refuseUnopened(const Platform::CancellationToken &canc, const FileItemPtr &
         throw Platform::InvalidOperationException(
             QStringLiteral("\"%1\" can not be opened for %2.").arg(item->Text(), how));
 }
+
+// The bytes a read stream holds in all, where it can tell (a seekable one); -1 otherwise.
+qint64 lengthOf(const ByteStream &reader) { return reader.CanSeek() ? reader.Length() : -1; }
 
 // Disposes the streams of a failed copy without raising: the copy's own error is the one to report.
 void disposeAfterFailure(std::unique_ptr<ByteStream> &writer, std::unique_ptr<ByteStream> &reader) {
@@ -405,14 +408,21 @@ void WorkerBaseFileTransfer::fileEntry(Entry &entry) {
     }
     state[NAME] = entry.name;
     state[PATH] = entry.path;
+    // Within one local file system the source itself goes where its copy would: nothing to remove.
+    if (action == Clipboard::CAction::MOVE && !temporary && TransferFileByRename(entry.item, destination)) {
+        placed = removed = true;
+        return;
+    }
     const Copied copied =
         temporary ? TransferFileTemporary(entry.item, destination) : TransferFileDirectly(entry.item, destination);
     placed = placed || copied.whole;
     if (action != Clipboard::CAction::MOVE || canc.IsCancellationRequested())
         return;
-    // Only a source whose every byte is committed at the destination goes.
-    const qint64 size = entry.item->Size();
-    if (!copied.whole || size < 0 || copied.bytes != size || !removeSource(entry.item))
+    // Only a source whose every byte is committed at the destination goes: as many bytes as its
+    // stream holds where the stream can tell (a local file, a contact's card), else as its size
+    // says; a source of unknown length cannot be checked and stays.
+    const qint64 expected = copied.length >= 0 ? copied.length : entry.item->Size();
+    if (!copied.whole || expected < 0 || copied.bytes != expected || !removeSource(entry.item))
         notMoved(entry);
 }
 
@@ -463,6 +473,12 @@ bool WorkerBaseFileTransfer::silentDelete(const FileItemPtr &item) {
     if (!item->CanDelete())
         return false;
     try {
+        // A moved source is not a deleted one: a local file or folder goes for good, never into the
+        // trash. A root (a picked folder) keeps its own delete, which only forgets it.
+        if (const auto storage = storageOf(item); storage && !item->IsRoot()) {
+            storage->Delete(Storage::StorageDeleteOption::PermanentDelete, canc);
+            return true;
+        }
         return item->Delete(canc);
     } catch (...) {
         return false;
@@ -498,25 +514,43 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileDirectly(cons
         reader = source->openForRead(canc);
         if (!reader) {
             refuseUnopened(canc, source, READING);
-            discardCreated(destination);
             return copied;
         }
         writer = destination->openToWrite(canc);
         if (!writer) {
             refuseUnopened(canc, destination, WRITING);
-            discardCreated(destination);
             reader->Dispose();
             return copied;
         }
         // A moved source goes next: its copy must survive a power cut.
         copied = copyLeg(*reader, *writer, action == Clipboard::CAction::MOVE);
     } catch (...) {
-        if (!writer)
-            discardCreated(destination);
         disposeAfterFailure(writer, reader);
         throw;
     }
+    // A local file moved to another file system keeps its date, as a rename would.
+    const auto from = storageOf(source), to = storageOf(destination);
+    if (copied.whole && action == Clipboard::CAction::MOVE && from && to)
+        Platform::swallow([&] { to->SetDateModifiedOf(*from); });
     return copied;
+}
+
+bool WorkerBaseFileTransfer::TransferFileByRename(const FileItemPtr &source, const FileItemPtr &destination) {
+    const auto from = storageOf(source), to = storageOf(destination);
+    if (!from || !to || !from->MoveTo(to->Path(), canc))
+        return false;
+    // Shown like a copy that carried the whole file at once, at no speed of its own.
+    const qint64 size = std::max<qint64>(source->Size(), 0);
+    counters.one_max = size;
+    state[ONE_MAX] = size;
+    startLeg(TYPE_FILE);
+    counters.one_cur = size;
+    counters.all_cur += size;
+    counters.all_renamed += size;
+    state[ONE_CUR] = qint64(counters.one_cur);
+    state[ALL_CUR] = qint64(counters.all_cur);
+    postProgress(state);
+    return true;
 }
 
 WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileTemporary(const FileItemPtr &source,
@@ -538,6 +572,7 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileTemporary(con
     std::unique_ptr<ByteStream> reader, writer;
     startLeg(TYPE_TEMP); // download
     bool downloaded = false;
+    qint64 length = -1;
     try {
         reader = source->openForRead(canc);
         if (!reader) {
@@ -546,6 +581,7 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileTemporary(con
         }
         writer = temp->Open(Storage::FileAccessMode::ReadWrite, canc);
         downloaded = TransferData(*reader, *writer) && !canc.IsCancellationRequested();
+        length = lengthOf(*reader);
         writer->Dispose();
         reader->Dispose();
     } catch (...) {
@@ -572,6 +608,8 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::TransferFileTemporary(con
         disposeAfterFailure(writer, reader);
         throw;
     }
+    // What the source's own stream held, not the temporary file's.
+    copied.length = length;
     return copied;
 }
 
@@ -586,6 +624,7 @@ WorkerBaseFileTransfer::Copied WorkerBaseFileTransfer::copyLeg(ByteStream &reade
     Copied copied;
     const bool end = TransferData(reader, writer);
     copied.bytes = counters.one_cur;
+    copied.length = lengthOf(reader);
     if (end && !canc.IsCancellationRequested()) {
         writer.Flush(); // the commit: a refusal is this copy's error
         if (sync)
@@ -626,7 +665,7 @@ void WorkerBaseFileTransfer::countChunk(ProgressData &state, Counters &c, qint64
     if (ns > 0)
         state[SPEED_CUR] = double(n) * 1e9 / double(ns);
     if (c.all_ns > 0)
-        state[SPEED_AVG] = double(c.all_cur) * 1e9 / double(c.all_ns);
+        state[SPEED_AVG] = double(c.all_cur - c.all_renamed) * 1e9 / double(c.all_ns);
     // The whole transfer's remaining bytes at the current file's rate.
     const double fileSpeed = c.one_ns > 0 ? double(c.one_cur) * 1e9 / double(c.one_ns) : 0;
     if (fileSpeed > 0)

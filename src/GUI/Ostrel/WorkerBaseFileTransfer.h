@@ -21,9 +21,10 @@ namespace Corvane::GUI::Ostrel {
 // Folder Browsing pane goes through a temporary local file (download, then upload).
 //
 // Nothing is ever lost on the way: a file is committed only when its copy reached its end (otherwise
-// its write stream is abandoned), a moved source is removed only after its copy was committed whole,
-// items are never written over their own source or over an object a device already holds, and the
-// whole transfer is refused before anything is written when two sources would land under one name.
+// its write stream is abandoned), a moved source is removed (for good) only after its copy was
+// committed whole, items are never written over their own source or over an object a device already
+// holds, and the whole transfer is refused before anything is written when two sources would land
+// under one name. Within one local file system a move renames each file instead of copying it.
 //
 // The parameter is a list of three values: the listing (a FileListingPtr or FileListing, or a list of
 // storage items or local file URLs dropped from outside the program), the action (Clipboard::CAction)
@@ -105,6 +106,7 @@ public:
     struct Counters {
         qint64 one_cur = 0, one_max = -1, all_cur = 0, all_max = 0;
         qint64 one_ns = 0, all_ns = 0;
+        qint64 all_renamed = 0; // of all_cur, the bytes of files moved by a rename: no time was spent on them
     };
     // Counts one chunk of n bytes that took ns nanoseconds into the counters and the record. Speeds
     // and the remaining time are recorded only once the times they divide by are above zero; until
@@ -145,6 +147,7 @@ private:
     struct Copied {
         bool whole = false;     // reached the end of the source, and committed it
         qint64 bytes = 0;       // bytes of the (last) leg
+        qint64 length = -1;     // bytes the source's read stream holds, -1 when it cannot tell
     };
 
     void setTransferType(QChar value);
@@ -167,6 +170,11 @@ private:
     void refuseExisting(const LIB::FileEngine::FileItemPtr &folder, const LIB::FileEngine::FileItemPtr &source);
     Copied TransferFileDirectly(const LIB::FileEngine::FileItemPtr &source, const LIB::FileEngine::FileItemPtr &destination);
     Copied TransferFileTemporary(const LIB::FileEngine::FileItemPtr &source, const LIB::FileEngine::FileItemPtr &destination);
+    // A move within one local file system: the source renamed to where destination (not yet made)
+    // would be, so it keeps its content and date and nothing is copied; false when a rename cannot
+    // take it there (another file system, a source folder that keeps its entries, another kind of
+    // item), which leaves the copy to do.
+    bool TransferFileByRename(const LIB::FileEngine::FileItemPtr &source, const LIB::FileEngine::FileItemPtr &destination);
     // Starts one leg of a file's copy: its byte count from zero, shown with the glyph type.
     void startLeg(QChar type);
     // Copies the rest of reader into writer, commits the copy when it reached the end uncancelled (and,
@@ -175,7 +183,7 @@ private:
     // Copies source into target chunk by chunk; true when the end of the source was reached.
     bool TransferData(Platform::ByteStream &source, Platform::ByteStream &target);
     void itemProgress(const QString &name, const QString &path);
-    // Deletes a moved source when it allows that; false when it stays, whatever the reason.
+    // Removes a moved source for good when it allows that; false when it stays, whatever the reason.
     bool silentDelete(const LIB::FileEngine::FileItemPtr &item);
     // silentDelete, and a note of what went.
     bool removeSource(const LIB::FileEngine::FileItemPtr &item);

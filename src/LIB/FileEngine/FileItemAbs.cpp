@@ -93,8 +93,9 @@ FileItemPtr FileItemAbs::CreateFile(const Platform::CancellationToken &canc, con
     if (!info || !here)
         return nullptr;
     // The storage refuses a name that is not a single entry ("..", "a/b", ...) with an argument
-    // error, which reaches the caller like any other failure.
-    auto file = here->CreateFile(info->Text(), CreationCollisionOption::FailIfExists, canc);
+    // error, which reaches the caller like any other failure. The file shows under its name only
+    // once its write stream committed it whole: a copy cut off by a crash leaves nothing.
+    auto file = here->CreateFileOnCommit(info->Text(), canc);
     if (!file)
         return nullptr;
     return createNewInstance(file);

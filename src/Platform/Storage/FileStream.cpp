@@ -1,6 +1,8 @@
 #include "Platform/Storage/FileStream.h"
 
 #include <cerrno>
+#include <exception>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,15 @@ std::unique_ptr<FileStream> FileStream::Open(const QString &path, FileAccessMode
     const bool writable = mode == FileAccessMode::ReadWrite;
     int fd = Posix::OpenRegular(path, writable ? O_RDWR : O_RDONLY, "StorageFile::Open");
     return std::make_unique<FileStream>(fd, path, writable);
+}
+
+std::unique_ptr<FileStream> FileStream::CreateOnCommit(const QString &path) {
+    const Posix::PendingFile file =
+        Posix::CreatePending(Posix::ParentPath(path), Posix::FileName(path), false, "StorageFile::Open");
+    auto stream = std::make_unique<FileStream>(file.fd, path, true);
+    stream->m_pending = true;
+    stream->m_temporary = file.temporary;
+    return stream;
 }
 
 FileStream::FileStream(int fd, QString path, bool writable) : m_fd(fd), m_path(std::move(path)), m_writable(writable) {}
@@ -89,27 +100,64 @@ void FileStream::Write(const QByteArray *buffer, int offset, int count) {
 }
 
 void FileStream::Flush() {
-    // Every Write goes straight to the file; nothing is held back here.
     checkOpen();
+    // Every Write goes straight to the file: only a pending write has something left to do.
+    if (!m_pending)
+        return;
+    // The content on the device before the name: the name never stands for a part of it.
+    syncData();
+    Posix::NamePending({m_fd, m_temporary}, m_path, false, "FileStream::Flush");
+    m_pending = false;
+    m_named = true;
+}
+
+void FileStream::syncData() {
+    while (::fdatasync(m_fd) != 0)
+        if (errno != EINTR)
+            Posix::Raise("FileStream::Sync", QStringLiteral("Cannot write to the disk"), m_path, errno);
 }
 
 void FileStream::Sync() {
     checkOpen();
     if (!m_writable)
         return;
-    while (::fdatasync(m_fd) != 0)
-        if (errno != EINTR)
-            Posix::Raise("FileStream::Sync", QStringLiteral("Cannot write to the disk"), m_path, errno);
+    syncData();
+    if (!m_named)
+        return;
+    // The new name itself lives in the folder.
+    const QByteArray parent = QFile::encodeName(Posix::ParentPath(m_path));
+    const int folder = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || ::fsync(folder) != 0) {
+        const int error = errno;
+        if (folder >= 0)
+            ::close(folder);
+        Posix::Raise("FileStream::Sync", QStringLiteral("Cannot write to the disk"), m_path, error);
+    }
+    ::close(folder);
 }
 
 void FileStream::Dispose() {
     if (m_fd < 0)
         return;
-    int fd = m_fd;
-    m_fd = -1;
-    ::close(fd);
-    if (m_writable && IsAbandoned())
-        ::unlink(QFile::encodeName(m_path).constData());
+    // Disposing completes a write that nobody abandoned; if the commit fails, the file goes.
+    std::exception_ptr failure;
+    if (m_pending && !IsAbandoned()) {
+        try {
+            Flush();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    const int fd = std::exchange(m_fd, -1);
+    if (m_pending) {
+        Posix::DropPending({fd, m_temporary});
+    } else {
+        ::close(fd);
+        if (m_writable && IsAbandoned())
+            ::unlink(QFile::encodeName(m_path).constData());
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace Platform::Storage

@@ -190,55 +190,112 @@ QString Posix::TemporaryName(const QString &name) {
         .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
+bool Posix::IsTemporaryName(const QString &name) {
+    // "." name "." 16 lower-case hexadecimal digits ".tmp", the name at least one character.
+    constexpr qsizetype tail = 1 + 16 + 4;
+    if (name.size() < 2 + tail || !name.startsWith(QLatin1Char('.')) || !name.endsWith(QLatin1String(".tmp")))
+        return false;
+    const qsizetype dot = name.size() - tail;
+    if (name[dot] != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = dot + 1; i <= dot + 16; ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+Posix::PendingFile Posix::CreatePending(const QString &folder, const QString &name, bool replacing, const char *where) {
+    const QString target = ChildPath(folder, name);
+    if (!replacing) {
+        const int fd = ::open(encoded(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return {fd};
+        // EISDIR: a kernel without unnamed files.
+        if (errno != EOPNOTSUPP && errno != EISDIR)
+            Raise(where, QStringLiteral("Cannot create"), target, errno);
+    }
+    for (int attempt = 0;; ++attempt) {
+        const QString temporary = ChildPath(folder, TemporaryName(name));
+        const int fd = ::open(encoded(temporary).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return {fd, temporary};
+        if (errno != EEXIST || attempt > 16)
+            Raise(where, QStringLiteral("Cannot create"), target, errno);
+    }
+}
+
+void Posix::NamePending(const PendingFile &file, const QString &target, bool replace, const char *where) {
+    if (!file.temporary.isEmpty()) {
+        if (!replace)
+            RenameNoReplace(file.temporary, target, where);
+        else if (::rename(encoded(file.temporary).constData(), encoded(target).constData()) != 0)
+            Raise(where, QStringLiteral("Cannot replace"), target, errno);
+        return;
+    }
+    // A link never replaces what holds the name.
+    const QByteArray to = encoded(target);
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return;
+    int error = errno;
+    // Without /proc, through the descriptor itself (which the kernel may grant only to the privileged).
+    if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
+        if (::linkat(file.fd, "", AT_FDCWD, to.constData(), AT_EMPTY_PATH) == 0)
+            return;
+        error = errno;
+    }
+    Raise(where, QStringLiteral("Cannot create"), target, error);
+}
+
+void Posix::DropPending(const PendingFile &file) {
+    if (file.fd >= 0)
+        ::close(file.fd);
+    if (!file.temporary.isEmpty())
+        ::unlink(encoded(file.temporary).constData());
+}
+
 void Posix::WriteAtomically(const QString &folder, const QString &name, const QByteArray &data, bool replace,
                             const char *where) {
     CheckName(name, where);
     const QString target = ChildPath(folder, name);
-    QString temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = ChildPath(folder, TemporaryName(name));
-        fd = ::open(encoded(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 16))
-            Raise(where, QStringLiteral("Cannot create"), target, errno);
-    }
+    const PendingFile file = CreatePending(folder, name, replace, where);
     try {
-        Fd guard(fd);
-        WriteAll(fd, data.constData(), data.size(), target, where);
-        if (::fsync(fd) != 0)
+        WriteAll(file.fd, data.constData(), data.size(), target, where);
+        if (::fsync(file.fd) != 0)
             Raise(where, QStringLiteral("Cannot write"), target, errno);
-        if (replace) {
-            if (::rename(encoded(temporary).constData(), encoded(target).constData()) != 0)
-                Raise(where, QStringLiteral("Cannot replace"), target, errno);
-        } else {
-            RenameNoReplace(temporary, target, where);
-        }
+        NamePending(file, target, replace, where);
     } catch (...) {
-        ::unlink(encoded(temporary).constData());
+        DropPending(file);
         throw;
     }
+    ::close(file.fd);
 }
 
 void Posix::RenameNoReplace(const QString &from, const QString &to, const char *where) {
+    if (const int error = TryRenameNoReplace(from, to))
+        Raise(where, QStringLiteral("Cannot rename to"), to, error);
+}
+
+int Posix::TryRenameNoReplace(const QString &from, const QString &to) {
     const QByteArray src = encoded(from), dst = encoded(to);
     if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
-        return;
-    int error = errno;
-    if (error != EINVAL && error != ENOSYS)
-        Raise(where, QStringLiteral("Cannot rename to"), to, error);
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
     // A file system without the flag: a hard link never replaces either; a folder falls back
     // to a look before the rename.
     struct stat st;
     if (::lstat(src.constData(), &st) != 0)
-        Raise(where, QStringLiteral("Cannot rename"), from, errno);
+        return errno;
     if (!S_ISDIR(st.st_mode) && ::link(src.constData(), dst.constData()) == 0) {
         ::unlink(src.constData());
-        return;
+        return 0;
     }
     if (::lstat(dst.constData(), &st) == 0)
-        Raise(where, QStringLiteral("Cannot rename to"), to, EEXIST);
-    if (::rename(src.constData(), dst.constData()) != 0)
-        Raise(where, QStringLiteral("Cannot rename to"), to, errno);
+        return EEXIST;
+    return ::rename(src.constData(), dst.constData()) == 0 ? 0 : errno;
 }
 
 BasicProperties Posix::PropertiesOf(const struct stat &st) {
@@ -263,6 +320,9 @@ QList<Posix::Entry> Posix::ReadFolder(const QString &path, bool noFollow, const 
     while (dirent *e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
+        QString name = QFile::decodeName(e->d_name);
+        if (IsTemporaryName(name))
+            continue;
         bool folder = e->d_type == DT_DIR;
         if (e->d_type == DT_UNKNOWN) {
             struct stat st;
@@ -275,7 +335,7 @@ QList<Posix::Entry> Posix::ReadFolder(const QString &path, bool noFollow, const 
             if (::fstatat(fd, e->d_name, &st, 0) == 0 || ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
                 properties = PropertiesOf(st);
         }
-        entries.append({QFile::decodeName(e->d_name), folder, properties});
+        entries.append({std::move(name), folder, properties});
     }
     ::closedir(dir);
     return entries;

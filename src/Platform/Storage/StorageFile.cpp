@@ -11,7 +11,8 @@
 
 namespace Platform::Storage {
 
-StorageFile::StorageFile(QString path, QString root) : StorageItem(std::move(path), std::move(root)) {}
+StorageFile::StorageFile(QString path, QString root, bool onCommit)
+    : StorageItem(std::move(path), std::move(root)), m_onCommit(onCommit) {}
 
 std::shared_ptr<StorageFile> StorageFile::GetFileFromPath(const QString &path, const CancellationToken &canc) {
     static const char where[] = "StorageFile::GetFileFromPath";
@@ -27,6 +28,8 @@ std::shared_ptr<StorageFile> StorageFile::GetFileFromPath(const QString &path, c
 
 std::unique_ptr<FileStream> StorageFile::Open(FileAccessMode mode, const CancellationToken &canc) {
     canc.ThrowIfCancellationRequested();
+    if (m_onCommit && mode == FileAccessMode::ReadWrite)
+        return FileStream::CreateOnCommit(Path());
     return FileStream::Open(Path(), mode);
 }
 

@@ -19,10 +19,15 @@ public:
     bool IsFolder() const override { return false; }
 
     // Read: a read-only stream. ReadWrite: a stream that reads and writes from the start of the
-    // file; when abandoned before disposal it removes the file (a partial copy).
+    // file; when abandoned before disposal it removes the file (a partial copy). For a file made by
+    // StorageFolder::CreateFileOnCommit, ReadWrite writes it unnamed until the stream commits.
     std::unique_ptr<FileStream> Open(FileAccessMode mode, const CancellationToken &canc = {});
 
-    StorageFile(QString path, QString root);
+    // onCommit: the file is not made yet; a ReadWrite stream makes it when it commits.
+    StorageFile(QString path, QString root, bool onCommit = false);
+
+private:
+    const bool m_onCommit;
 };
 
 } // namespace Platform::Storage

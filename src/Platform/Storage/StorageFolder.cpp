@@ -103,6 +103,20 @@ std::shared_ptr<StorageFile> StorageFolder::CreateFile(const QString &name, Crea
     return std::make_shared<StorageFile>(path, RootPath());
 }
 
+std::shared_ptr<StorageFile> StorageFolder::CreateFileOnCommit(const QString &name, const CancellationToken &canc) {
+    static const char where[] = "StorageFolder::CreateFile";
+    canc.ThrowIfCancellationRequested();
+    Posix::CheckName(name, where);
+    checkReal(where);
+    const QString path = Posix::ChildPath(Path(), name);
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+        Posix::Raise(where, QStringLiteral("Cannot create"), path, EEXIST);
+    if (errno != ENOENT)
+        Posix::Raise(where, QStringLiteral("Cannot create"), path, errno);
+    return std::make_shared<StorageFile>(path, RootPath(), true);
+}
+
 std::shared_ptr<StorageFolder> StorageFolder::CreateFolder(const QString &name, CreationCollisionOption option,
                                                            const CancellationToken &canc) {
     static const char where[] = "StorageFolder::CreateFolder";

@@ -26,6 +26,10 @@ public:
 
     std::shared_ptr<StorageFile> CreateFile(const QString &name, CreationCollisionOption option,
                                             const CancellationToken &canc = {});
+    // A file of that name that appears only once its content is whole: nothing is made now, but a
+    // taken name is refused now, as FailIfExists refuses it. Its ReadWrite stream writes it
+    // unnamed and names it when the write commits (failing then if the name was taken meanwhile).
+    std::shared_ptr<StorageFile> CreateFileOnCommit(const QString &name, const CancellationToken &canc = {});
     // FailIfExists or GenerateUniqueName; a folder is never replaced.
     std::shared_ptr<StorageFolder> CreateFolder(const QString &name, CreationCollisionOption option,
                                                 const CancellationToken &canc = {});

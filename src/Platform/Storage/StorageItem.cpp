@@ -1,6 +1,7 @@
 #include "Platform/Storage/StorageItem.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include "Platform/Errors.h"
 #include "Platform/Storage/Posix.h"
 #include "Platform/Storage/StorageFolder.h"
+#include "Platform/Storage/Trash.h"
 
 namespace Platform::Storage {
 
@@ -67,10 +69,37 @@ void StorageItem::Rename(const QString &name, const CancellationToken &canc) {
         return;
     const QString to = Posix::ChildPath(Posix::ParentPath(from), name);
     Posix::RenameNoReplace(from, to, where);
+    movedTo(to);
+}
+
+bool StorageItem::MoveTo(const QString &path, const CancellationToken &canc) {
+    static const char where[] = "StorageItem::MoveTo";
+    canc.ThrowIfCancellationRequested();
+    checkReal(where);
+    const int error = Posix::TryRenameNoReplace(Path(), path);
+    if (error == EXDEV || error == EACCES || error == EPERM || error == EROFS)
+        return false;
+    if (error != 0)
+        Posix::Raise(where, QStringLiteral("Cannot move to"), path, error);
+    movedTo(path);
+    return true;
+}
+
+void StorageItem::SetDateModifiedOf(const StorageItem &source) {
+    static const char where[] = "StorageItem::SetDateModifiedOf";
+    checkReal(where);
+    source.checkReal(where);
+    const struct stat st = statOf(source.Path(), where);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(Path()).constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        Posix::Raise(where, QStringLiteral("Cannot set the date of"), Path(), errno);
+}
+
+void StorageItem::movedTo(const QString &path) {
     std::lock_guard guard(m_lock);
     if (m_root == m_path)
-        m_root = to;
-    m_path = to;
+        m_root = path;
+    m_path = path;
 }
 
 void StorageItem::Delete(StorageDeleteOption option, const CancellationToken &canc) {
@@ -78,7 +107,7 @@ void StorageItem::Delete(StorageDeleteOption option, const CancellationToken &ca
     canc.ThrowIfCancellationRequested();
     checkReal(where);
     const QString path = Path();
-    if (option == StorageDeleteOption::Default && QFile::moveToTrash(path))
+    if (option == StorageDeleteOption::Default && Trash::MoveToTrash(path))
         return;
     Posix::RemoveTree(path, canc, where);
 }

@@ -42,6 +42,13 @@ public:
 
     // Renames within the same folder; never replaces an existing entry.
     virtual void Rename(const QString &name, const CancellationToken &canc = {});
+    // Moves the item to path (in another folder) by a rename, which keeps it as it is and never
+    // replaces an existing entry (that raises). False, with nothing changed, where a rename cannot
+    // take it there but a copy still might: path lies on another mount, or the item may not be
+    // taken out of its folder (which a copy can read).
+    bool MoveTo(const QString &path, const CancellationToken &canc = {});
+    // Gives the item the modification time of source, to the nanosecond (a file moved by a copy).
+    void SetDateModifiedOf(const StorageItem &source);
     virtual void Delete(StorageDeleteOption option = StorageDeleteOption::Default,
                         const CancellationToken &canc = {});
     // The folder holding this item, null when the item is its own root.
@@ -55,6 +62,9 @@ protected:
     void checkReal(const char *where) const;
 
 private:
+    // The item is now at path.
+    void movedTo(const QString &path);
+
     friend class StorageFolder; // its listing hands the properties it read to the items it makes
     mutable std::mutex m_lock; // path and root change on rename while other threads read them
     QString m_path;

@@ -79,6 +79,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("acceptable");
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("blanks alone") << "   " << false;
+        QTest::newRow("dot dot in blanks") << " .. " << false;
         QTest::newRow("slash") << "a/b" << false;
         QTest::newRow("NUL") << QString::fromUtf16(u"a\u0000b", 3) << false;
         QTest::newRow("control character") << "a\tb" << false;

@@ -129,6 +129,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("acceptable");
         QTest::newRow("empty") << "" << false;
+        QTest::newRow("blanks alone") << "   " << false;
         QTest::newRow("slash") << "a/b" << false;
         QTest::newRow("NUL") << QString::fromUtf16(u"a\u0000", 2) << false;
         QTest::newRow("new line") << "a\nb" << false;

@@ -85,6 +85,7 @@ private Q_SLOTS:
         QTest::newRow("Bluetooth, no name") << 1 << "" << E_Manager::fmBluetooth << Name() << "Bluetooth device";
         QTest::newRow("local, named") << 0 << "Work" << E_Manager::fmLocal << Name("Work") << "Work";
         QTest::newRow("blanks kept") << 1 << " Phone " << E_Manager::fmBluetooth << Name(" Phone ") << " Phone ";
+        QTest::newRow("blanks alone") << 1 << "   " << E_Manager::fmBluetooth << Name() << "Bluetooth device";
         const QString smiley = QString::fromUtf16(u"\U0001F600");
         const QString hostile = QStringLiteral("A") + QChar(0) + "b" + QChar(0x1F) + "c\t\n" + QChar(0x7F) +
                                 QChar(0x85) + "d" + QChar(0xFFFE) + QChar(0xFFFF) + "e" + QChar(0xD800) + "f" +

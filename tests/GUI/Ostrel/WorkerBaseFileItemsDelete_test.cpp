@@ -11,6 +11,7 @@
 #include "support/ProfilePeer.h"
 #include "support/RecordingPresenter.h"
 #include "support/RequestLog.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
 
 #include <QTest>
@@ -155,6 +156,30 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dir + "/a.txt"));
         QCOMPARE(pane.Listing()->Count(), 0);
         QCOMPARE(pane.Selected()->Count(), 0);
+    }
+
+    // Where no trash can be had, the delete is for good: the file lands nowhere, not in the working
+    // directory.
+    void withoutATrashTheDeleteIsPermanent() {
+        const QString data = home->makeFolder("no-trash");
+        QVERIFY(writeFile(data + "/Trash", "not a folder"));
+        const Testing::ScopedEnvironment dataHome("XDG_DATA_HOME", QFile::encodeName(data));
+        const QString work = home->makeFolder("work"), before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+        const QString dir = home->makeFolder("doomed");
+        writeFile(dir + "/victim.txt");
+        pickFolder(dir);
+        VM_Manager pane(nullptr, E_Manager::fmLocal, QUuid());
+        QVERIFY(waitIdle(&pane));
+        QVERIFY(enterFolder(&pane, "doomed"));
+        pane.CommandSelectAll()->Execute();
+        dialogs->Script(Answer::Choose(Corvane::GUI::Components::MBox::ID_YES));
+        pane.CommandDelete()->Execute();
+        QVERIFY(waitIdle(&pane));
+        QCOMPARE(dialogs->requests.size(), 1); // the question only
+        QVERIFY(!QFileInfo::exists(dir + "/victim.txt"));
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     void parameter() {

@@ -22,9 +22,11 @@
 #include "support/ObjectPushMode.h"
 #include "support/Panes.h"
 #include "support/ProfilePeer.h"
+#include "support/ProgramRun.h"
 #include "support/RecordingPresenter.h"
 #include "support/RequestLog.h"
 #include "support/TempHome.h"
+#include "support/TmpfsMount.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,6 +37,13 @@
 #include <QCoro/QCoroTask>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Corvane::GUI;
 using namespace Corvane::GUI::Ostrel;
@@ -92,13 +101,14 @@ QStringList temporaryFiles() {
     return QDir(Storage::ApplicationData::TemporaryFolder()->Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 }
 
-// A byte stream that hands every call to another and calls trip before its n-th read.
+// A byte stream that hands every call to another and calls trip before its n-th read; unless
+// seekable, it cannot tell its length, as a device's stream.
 class TrippingStream final : public Platform::ByteStream {
 public:
-    TrippingStream(std::unique_ptr<ByteStream> inner, int at, std::function<void()> trip)
-        : inner(std::move(inner)), at(at), trip(std::move(trip)) {}
+    TrippingStream(std::unique_ptr<ByteStream> inner, int at, std::function<void()> trip, bool seekable = true)
+        : inner(std::move(inner)), at(at), trip(std::move(trip)), seekable(seekable) {}
     bool CanRead() const override { return inner->CanRead(); }
-    bool CanSeek() const override { return inner->CanSeek(); }
+    bool CanSeek() const override { return seekable && inner->CanSeek(); }
     bool CanWrite() const override { return inner->CanWrite(); }
     int64_t Length() const override { return inner->Length(); }
     int64_t Position() const override { return inner->Position(); }
@@ -118,20 +128,26 @@ private:
     std::unique_ptr<ByteStream> inner;
     int at, reads = 0;
     std::function<void()> trip;
+    bool seekable;
 };
 
-// A local file whose read stream trips before its n-th read.
+// A local file whose read stream trips before its n-th read (at 0: never). It shows no storage item,
+// so that a move copies it through that stream rather than renaming it; unless sized, it is as a
+// device may list a file: of no size, its stream unable to tell its length.
 class TrippingFile final : public FileItemBaseLocal {
 public:
-    TrippingFile(const QString &path, int at, std::function<void()> trip)
-        : FileItemBaseLocal(Storage::StorageFile::GetFileFromPath(path)), at(at), trip(std::move(trip)) {}
+    TrippingFile(const QString &path, int at, std::function<void()> trip, bool sized = true)
+        : FileItemBaseLocal(Storage::StorageFile::GetFileFromPath(path)), at(at), trip(std::move(trip)), sized(sized) {}
     std::unique_ptr<Platform::ByteStream> openForRead(const Platform::CancellationToken &canc) override {
-        return std::make_unique<TrippingStream>(FileItemBaseLocal::openForRead(canc), at, trip);
+        return std::make_unique<TrippingStream>(FileItemBaseLocal::openForRead(canc), at, trip, sized);
     }
+    std::any SystemItem() const override { return {}; }
+    int64_t Size() const override { return sized ? FileItemBaseLocal::Size() : -1; }
 
 private:
     int at;
     std::function<void()> trip;
+    bool sized;
 };
 
 // One transfer and what its progress view showed, change by change.
@@ -196,6 +212,31 @@ struct TwoPanes {
             });
     }
 };
+
+// The argument that makes a run of this program copy a file into a folder and hang in the middle of
+// it, for the crash test to kill: "-copy-until-killed <file> <folder>".
+constexpr char COPY_UNTIL_KILLED[] = "-copy-until-killed";
+
+int copyUntilKilled(const QString &file, const QString &folder) {
+    VM_Manager pane(nullptr, E_Manager::fmBluetooth, QUuid());
+    // Two chunks are written, then the copy stops for good before the third.
+    const auto source = std::make_shared<TrippingFile>(file, 3, [] {
+        std::fputs("copying\n", stdout);
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    });
+    Transfer t({&pane}, {source}, CAction::COPY, localFolder(folder));
+    return t.run() ? 0 : 1;
+}
+
+// The program's own contact list, made when there is none yet; null when it cannot be had.
+FileItemPtr ownContactList() {
+    if (!FileItemContact::HasApplicationContactList())
+        FileItemContact::CreateApplicationContactList();
+    const FileListingPtr lists = std::make_shared<FileItemContact>()->GetListing({});
+    return lists && !lists->isEmpty() ? lists->first() : nullptr;
+}
 
 QByteArray card(const QString &name) {
     return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name.toUtf8() + "\r\nN:" + name.toUtf8() + ";;;;\r\nEND:VCARD\r\n";
@@ -315,8 +356,13 @@ private Q_SLOTS:
         QCOMPARE(t.w->ProgressTotal()->Position(), total);
         QCOMPARE(t.w->ProgressCurrent()->Maximum(), qint64(11));
         QCOMPARE(t.w->ProgressCurrent()->Position(), qint64(11));
-        QVERIFY(QRegularExpression(R"(^\S+ \S+/s \(\S+ \S+/s\)$)").match(t.w->TransferSpeed()).hasMatch());
-        QCOMPARE(t.w->TransferETA(), QStringLiteral("00:00:00"));
+        if (action == CAction::COPY) {
+            QVERIFY(QRegularExpression(R"(^\S+ \S+/s \(\S+ \S+/s\)$)").match(t.w->TransferSpeed()).hasMatch());
+            QCOMPARE(t.w->TransferETA(), QStringLiteral("00:00:00"));
+        } else {
+            // Within one file system every file was renamed: nothing was carried at any speed.
+            QVERIFY(t.w->TransferSpeed().isEmpty() && t.w->TransferETA().isEmpty());
+        }
     }
 
     // Items dropped from outside the program arrive as local URLs; anything else in the drop is left out.
@@ -487,9 +533,8 @@ private Q_SLOTS:
             device.client->connect({});
             target = std::make_shared<FileItemBTOPP>(device.client);
         } else {
-            if (!FileItemContact::HasApplicationContactList())
-                QVERIFY(FileItemContact::CreateApplicationContactList());
-            target = std::make_shared<FileItemContact>()->GetListing({})->first();
+            target = ownContactList();
+            QVERIFY(target);
         }
         Transfer t(bothPanes(), listingOf(localFolder(src)), CAction::MOVE, target);
         QVERIFY(t.run());
@@ -512,6 +557,39 @@ private Q_SLOTS:
                                                        "they came from and are still there: Docs/a.txt, Docs, c.txt"});
         }
         QCOMPARE(tree(src).keys(), stayed);
+    }
+
+    // A moved source whose copy was committed whole goes, whatever its size says (a contact has
+    // none); one whose length nothing can tell stays, and is named.
+    void moveOfUnknownSize_data() {
+        QTest::addColumn<bool>("contact");
+        QTest::newRow("a contact") << true;
+        QTest::newRow("a file listed without a size") << false;
+    }
+    void moveOfUnknownSize() {
+        QFETCH(bool, contact);
+        makeTree();
+        FileListing sources{std::make_shared<TrippingFile>(src + "/c.txt", 0, nullptr, false)};
+        FileItemPtr list;
+        if (contact) {
+            list = ownContactList();
+            QVERIFY(list);
+            QVERIFY(writeFile(src + "/eve.vcf", card("Eve")));
+            QVERIFY(Transfer(bothPanes(), only(listingOf(localFolder(src)), {"eve.vcf"}), CAction::COPY, list).run());
+            sources = only(listingOf(list), {"Eve.vcf"});
+            QCOMPARE(sources.size(), 1);
+        }
+        Transfer t(bothPanes(), sources, CAction::MOVE, localFolder(dst));
+        QVERIFY(t.run());
+        if (contact) {
+            QVERIFY(presenter->Contents().isEmpty());
+            QVERIFY(readFile(dst + "/Eve.vcf").contains("FN:Eve"));
+            QVERIFY(only(listingOf(list), {"Eve.vcf"}).isEmpty());
+        } else {
+            QCOMPARE(presenter->Contents(), QStringList{"The items were moved, but 1 could not be removed from where "
+                                                       "they came from and are still there: c.txt"});
+            QCOMPARE(readFile(dst + "/c.txt"), readFile(src + "/c.txt"));
+        }
     }
 
     // A cancel cuts the file short wherever it comes: nothing partial is kept, the source stays.
@@ -848,6 +926,81 @@ private Q_SLOTS:
         QVERIFY(itemWithText(*p.one->Listing(), "zz.vcf"));
     }
 
+    // A move through the panes takes the files themselves, with their dates, to the other folder:
+    // within one file system by a rename (the same file), onto another by a copy; the sources go
+    // for good, none into the trash.
+    void moveThroughPanes_data() {
+        QTest::addColumn<bool>("otherFileSystem");
+        QTest::newRow("within one file system") << false;
+        QTest::newRow("onto another file system") << true;
+    }
+    void moveThroughPanes() {
+        QFETCH(bool, otherFileSystem);
+        makeTree();
+        std::unique_ptr<TmpfsMount> stick;
+        if (otherFileSystem) {
+            stick = std::make_unique<TmpfsMount>(home->path() + QStringLiteral("/stick%1").arg(folders));
+            if (!stick->mounted())
+                QSKIP("mounting a tmpfs needs root");
+            dst = stick->path();
+        }
+        const struct timespec old[2] = {{0, UTIME_OMIT}, {1500000000, 123456789}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(src + "/c.txt").constData(), old, 0), 0);
+        const auto statOf = [](const QString &path) {
+            struct stat st {};
+            ::stat(QFile::encodeName(path).constData(), &st);
+            return st;
+        };
+        const ino_t a = statOf(src + "/Docs/a.txt").st_ino, c = statOf(src + "/c.txt").st_ino;
+        const auto trashed = [this] {
+            return QDir(home->dataHome() + "/Trash/files").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        };
+        const QStringList trashedBefore = trashed();
+        pickFolder(src);
+        pickFolder(dst);
+        VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmLocal, std::nullopt, QUuid(), QUuid(), QUuid());
+        VM_Manager *one = ambient.One(), *two = ambient.Two();
+        QVERIFY(waitIdle(one) && waitIdle(two));
+        QVERIFY(enterFolder(one, QFileInfo(src).fileName()) && enterFolder(two, QFileInfo(dst).fileName()));
+        one->CommandSelectAll()->Execute();
+        one->CommandMove()->Execute();
+        two->CommandPaste()->Execute();
+        QVERIFY(waitIdle(one) && waitIdle(two));
+
+        QVERIFY(presenter->Contents().isEmpty());
+        QCOMPARE(tree(dst), sourceTree());
+        QVERIFY(tree(src).isEmpty());
+        const struct stat moved = statOf(dst + "/c.txt");
+        QCOMPARE(moved.st_mtim.tv_sec, old[1].tv_sec);
+        QCOMPARE(moved.st_mtim.tv_nsec, old[1].tv_nsec);
+        QCOMPARE(statOf(dst + "/Docs/a.txt").st_ino == a && moved.st_ino == c, !otherFileSystem);
+        QCOMPARE(trashed(), trashedBefore);
+    }
+
+    // A source folder that keeps its entries (for root too: immutable): a rename cannot take the file
+    // out of it, so the move copies it and names the source it could not remove.
+    void moveOutOfAFolderThatKeepsItsEntries() {
+        makeTree();
+        const int folder = ::open(QFile::encodeName(src).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        bool immutable = ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0;
+        flags |= FS_IMMUTABLE_FL;
+        immutable = immutable && ::ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0;
+        const auto release = qScopeGuard([&] {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(folder, FS_IOC_SETFLAGS, &flags);
+            ::close(folder);
+        });
+        if (!immutable)
+            QSKIP("this file system keeps no folder immutable");
+        Transfer t(bothPanes(), only(listingOf(localFolder(src)), {"c.txt"}), CAction::MOVE, localFolder(dst));
+        QVERIFY(t.run());
+        QCOMPARE(presenter->Contents(), QStringList{"The items were moved, but 1 could not be removed from where "
+                                                   "they came from and are still there: c.txt"});
+        QCOMPARE(readFile(dst + "/c.txt"), QByteArray("sea sea sea"));
+        QCOMPARE(readFile(src + "/c.txt"), QByteArray("sea sea sea"));
+    }
+
     // A device that hangs up in the middle of a transfer leaves its pane disconnected, its client closed.
     void deviceHangsUpDuringAPaste() {
         // The peer serves one connection at a time: the pane's is its only one.
@@ -897,6 +1050,21 @@ private Q_SLOTS:
         QCOMPARE(tree(down), (QMap<QString, QByteArray>{{"big.bin", pattern(200000)}, {"small.txt", "hello obex\n"}}));
     }
 
+    // A copy cut off by a crash leaves nothing under its target's name, nothing a listing shows: the
+    // run that copies is killed in the middle of the file.
+    void crashLeavesNoPart() {
+        const QString from = home->makeFolder(QStringLiteral("crash-from%1").arg(++folders));
+        const QString to = home->makeFolder(QStringLiteral("crash-to%1").arg(folders));
+        QVERIFY(writeFile(from + "/big.bin", pattern(1 << 20)));
+        StartedProgram copying(QCoreApplication::applicationFilePath(), {COPY_UNTIL_KILLED, from + "/big.bin", to},
+                               home->path());
+        QVERIFY2(copying.waitForOutput("copying"), qPrintable(copying.output()));
+        copying.signal(SIGKILL);
+        copying.finish();
+        QVERIFY(!QFileInfo::exists(to + "/big.bin"));
+        QVERIFY(listingOf(localFolder(to)).isEmpty());
+    }
+
     // A chunk measured at zero duration still counts; speeds and the remaining time wait for a
     // duration above zero and then keep their last values.
     void zeroDurationChunks() {
@@ -921,5 +1089,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(WorkerBaseFileTransferTest)
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], COPY_UNTIL_KILLED) == 0)
+        return copyUntilKilled(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    WorkerBaseFileTransferTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "WorkerBaseFileTransfer_test.moc"

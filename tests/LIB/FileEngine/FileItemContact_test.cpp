@@ -289,6 +289,8 @@ private Q_SLOTS:
         auto folder = std::make_shared<FileItemBaseLocal>(Platform::Storage::StorageFolder::GetFolderFromPath(target));
         auto copy = folder->CreateFile({}, item);
         QVERIFY(copy);
+        // The copy takes its name when its write commits.
+        copy->openToWrite({})->Dispose();
         QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{text});
         clearOwnList();
     }

@@ -91,6 +91,8 @@ private Q_SLOTS:
         auto created = pictures->CreateFile({}, FakeFileItem::file(QStringLiteral("new.gif")));
         QVERIFY(created);
         QVERIFY(std::dynamic_pointer_cast<FileItemVirtualImage>(created));
+        // The file takes its name when its write commits.
+        created->openToWrite({})->Dispose();
         QVERIFY(QFile::exists(home->path() + QStringLiteral("/Pictures/new.gif")));
         QVERIFY(!created->IsRoot());
         // A file of the library is no folder: nothing is created in it.

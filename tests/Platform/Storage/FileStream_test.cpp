@@ -8,6 +8,7 @@
 #include "Platform/Storage/InMemoryRandomAccessStream.h"
 #include "Platform/Storage/StorageFile.h"
 #include "Platform/Storage/StorageFolder.h"
+#include "support/LocalFiles.h"
 
 using namespace Platform;
 using namespace Platform::Storage;
@@ -69,6 +70,35 @@ private Q_SLOTS:
         reader->Abandon();
         reader->Dispose();
         QVERIFY(QFile::exists(kept->Path()));
+    }
+
+    // A file made on commit has no name while it is written: it appears whole when the write
+    // commits, never over an entry that took its name meanwhile, and not at all when abandoned.
+    void fileMadeOnCommit() {
+        const auto entries = [this] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("new"); };
+        const QByteArray data("whole");
+        auto stream = folder->CreateFileOnCommit(QStringLiteral("new.bin"))->Open(FileAccessMode::ReadWrite);
+        stream->Write(&data, 0, data.size());
+        QCOMPARE(entries(), QStringList());
+        stream->Flush();
+        stream->Dispose();
+        QCOMPARE(entries(), QStringList{"new.bin"});
+        QCOMPARE(TestSupport::readFile(dir.filePath("new.bin")), data);
+        QVERIFY_THROWS_EXCEPTION(IOException, folder->CreateFileOnCommit(QStringLiteral("new.bin")));
+
+        auto late = folder->CreateFileOnCommit(QStringLiteral("new.txt"))->Open(FileAccessMode::ReadWrite);
+        late->Write(&data, 0, data.size());
+        QVERIFY(TestSupport::writeFile(dir.filePath("new.txt"), "theirs"));
+        QVERIFY_THROWS_EXCEPTION(IOException, late->Flush());
+        late->Abandon();
+        late->Dispose();
+        QCOMPARE(TestSupport::readFile(dir.filePath("new.txt")), QByteArray("theirs"));
+
+        auto abandoned = folder->CreateFileOnCommit(QStringLiteral("new.tmp"))->Open(FileAccessMode::ReadWrite);
+        abandoned->Write(&data, 0, data.size());
+        abandoned->Abandon();
+        abandoned->Dispose();
+        QCOMPARE(entries(), (QStringList{"new.bin", "new.txt"}));
     }
 
     void notARegularFileFailsAtOnce_data() {

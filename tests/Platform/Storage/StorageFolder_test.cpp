@@ -181,6 +181,16 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(home->path() + QStringLiteral("/escaped")));
     }
 
+    // The temporary file of a write not named yet (where a file system has no unnamed files) is no
+    // item of its folder.
+    void temporaryFilesAreNotListed() {
+        QVERIFY(writeFile(root + QStringLiteral("/.report.txt.0123456789abcdef.tmp"), "part"));
+        QVERIFY(writeFile(root + QStringLiteral("/.report.txt.tmp"), "mine"));
+        const auto listed = folder->GetItems(0, 100);
+        QCOMPARE(int(listed.size()), 1);
+        QCOMPARE(listed[0]->Name(), QStringLiteral(".report.txt.tmp"));
+    }
+
     void itemsAndParents() {
         QDir(root).mkpath(QStringLiteral("a/b"));
         QVERIFY(writeFile(root + QStringLiteral("/a/b/f.txt"), "f"));

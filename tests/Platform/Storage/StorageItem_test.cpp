@@ -9,6 +9,8 @@
 #include "support/FolderCase.h"
 #include "support/LocalFiles.h"
 #include "support/ProgramRun.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TmpfsMount.h"
 
 using namespace Platform;
 using namespace Platform::Storage;
@@ -90,32 +92,60 @@ private Q_SLOTS:
         QVERIFY(!trashList(home->path()).contains(root + QStringLiteral("/tree")));
     }
 
+    // Where no trash can take a file, deleting it removes it for good: it lands nowhere else, not in
+    // the working directory, not in a half-made trash.
+    void deleteWithoutTrashIsPermanent_data() {
+        QTest::addColumn<bool>("plainFile");
+        QTest::newRow("the home trash is a plain file") << true;
+        QTest::newRow("the home trash cannot be written") << false;
+    }
     void deleteWithoutTrashIsPermanent() {
-        // A read-only trash cannot take the file: it is deleted for good.
-        const QString trash = home->dataHome() + QStringLiteral("/Trash");
-        QDir().mkpath(trash + QStringLiteral("/files"));
-        QDir().mkpath(trash + QStringLiteral("/info"));
-        QVERIFY(writeFile(root + QStringLiteral("/blocked.txt"), "x"));
-        ::chmod(QFile::encodeName(trash).constData(), 0500);
-        ::chmod(QFile::encodeName(trash + QStringLiteral("/info")).constData(), 0500);
-        const bool rootUser = ::geteuid() == 0;
-        if (!rootUser) {
-            folder->GetFile(QStringLiteral("blocked.txt"))->Delete();
-            QVERIFY(!QFile::exists(root + QStringLiteral("/blocked.txt")));
+        QFETCH(bool, plainFile);
+        if (!plainFile && ::geteuid() == 0)
+            QSKIP("root writes through any mode bits");
+        // A data home of this test's own, and a working directory to see that nothing lands there.
+        const QString data = home->makeFolder(QStringLiteral("data%1").arg(serial));
+        const QString trash = data + QStringLiteral("/Trash");
+        if (plainFile) {
+            QVERIFY(writeFile(trash, "not a folder"));
+        } else {
+            QVERIFY(QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info")));
+            ::chmod(QFile::encodeName(trash + QStringLiteral("/info")).constData(), 0500);
         }
-        ::chmod(QFile::encodeName(trash + QStringLiteral("/info")).constData(), 0755);
-        ::chmod(QFile::encodeName(trash).constData(), 0755);
-        if (rootUser) {
-            // Root writes through any mode bits; a trash that is a plain file cannot be had instead.
-            const QString other = home->makeFolder(QStringLiteral("nohome"));
-            const QByteArray saved = qgetenv("XDG_DATA_HOME");
-            QVERIFY(writeFile(other + QStringLiteral("/Trash"), "not a folder"));
-            qputenv("XDG_DATA_HOME", QFile::encodeName(other));
-            folder->GetFile(QStringLiteral("blocked.txt"))->Delete();
-            qputenv("XDG_DATA_HOME", saved);
-            QVERIFY(!QFile::exists(root + QStringLiteral("/blocked.txt")));
+        const Testing::ScopedEnvironment dataHome("XDG_DATA_HOME", QFile::encodeName(data));
+        const QString work = home->makeFolder(QStringLiteral("work%1").arg(serial));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+        const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+        QVERIFY(writeFile(root + QStringLiteral("/victim.txt"), "x"));
+
+        folder->GetFile(QStringLiteral("victim.txt"))->Delete();
+        QVERIFY(!QFile::exists(root + QStringLiteral("/victim.txt")));
+        const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QVERIFY(QDir(work).isEmpty(everything));
+        if (plainFile) {
+            QCOMPARE(TestSupport::readFile(trash), QByteArray("not a folder"));
+        } else {
+            ::chmod(QFile::encodeName(trash + QStringLiteral("/info")).constData(), 0755);
+            QVERIFY(QDir(trash + QStringLiteral("/files")).isEmpty(everything));
         }
         QVERIFY_THROWS_EXCEPTION(IOException, StorageFile(root + QStringLiteral("/none"), root).Delete());
+    }
+
+    // A file on another volume goes into that volume's own trash, where the trash tools find it.
+    void deleteOnAnotherVolumeUsesItsTrash() {
+        TestSupport::TmpfsMount volume(root + QStringLiteral("/volume"));
+        if (!volume.mounted())
+            QSKIP("mounting a tmpfs needs root");
+        QDir(volume.path()).mkpath(QStringLiteral("docs"));
+        QVERIFY(writeFile(volume.path() + QStringLiteral("/docs/away.txt"), "away"));
+        const auto docs = StorageFolder::GetFolderFromPath(volume.path() + QStringLiteral("/docs"));
+        docs->GetFile(QStringLiteral("away.txt"))->Delete();
+        const QString trash = volume.path() + QStringLiteral("/.Trash-%1").arg(::getuid());
+        QCOMPARE(TestSupport::readFile(trash + QStringLiteral("/files/away.txt")), QByteArray("away"));
+        const QByteArray info = TestSupport::readFile(trash + QStringLiteral("/info/away.txt.trashinfo"));
+        QVERIFY2(info.startsWith("[Trash Info]\nPath=docs/away.txt\nDeletionDate="), info.constData());
+        QVERIFY(!QFile::exists(volume.path() + QStringLiteral("/docs/away.txt")));
     }
 
     void cancelledDeleteTouchesNothing() {
