@@ -9,7 +9,7 @@
 namespace TestSupport {
 
 // A small file system of its own (tmpfs) mounted on a new folder while this lives, for what only
-// another mount shows: a move across file systems, a volume's own trash. Mounting needs root (as
+// another mount shows: a move across file systems, a volume's own trash, a drive. Mounting needs root (as
 // the tests run in CI); mounted() says whether it worked.
 class TmpfsMount {
 public:
@@ -20,6 +20,12 @@ public:
     ~TmpfsMount() {
         if (m_mounted)
             ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+    }
+    // Takes the file system away while the folder stays, as a drive pulled out: true when it went.
+    bool unmount() {
+        if (m_mounted && ::umount(QFile::encodeName(m_path).constData()) == 0)
+            m_mounted = false;
+        return !m_mounted;
     }
     TmpfsMount(const TmpfsMount &) = delete;
     TmpfsMount &operator=(const TmpfsMount &) = delete;

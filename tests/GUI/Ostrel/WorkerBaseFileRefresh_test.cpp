@@ -14,12 +14,11 @@
 #include "support/RecordingPresenter.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempHome.h"
+#include "support/TmpfsMount.h"
 
-#include <QScopeGuard>
 #include <QTest>
 
 #include <atomic>
-#include <sys/mount.h>
 #include <thread>
 
 using namespace Corvane::GUI::Ostrel;
@@ -272,10 +271,9 @@ private Q_SLOTS:
         const QString media = home->makeFolder(QStringLiteral("media"));
         const Testing::ScopedEnvironment bases("OSTREL_REMOVABLE_BASES", QFile::encodeName(media));
         const QString stick = home->makeFolder(QStringLiteral("media/STICK"));
-        const QByteArray point = QFile::encodeName(stick);
-        if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=1m") != 0)
+        TmpfsMount drive(stick);
+        if (!drive.mounted())
             QSKIP("mounting a tmpfs is not permitted here (the CI runs the tests as root)");
-        auto unmount = qScopeGuard([&] { ::umount2(point.constData(), MNT_DETACH); });
         QVERIFY(writeFile(stick + "/photo.jpg"));
         VM_Ambient ambient(E_Manager::fmLocal, E_Manager::fmLocal, std::nullopt, QUuid(), QUuid(), QUuid());
         VM_Manager *pane = ambient.One();
@@ -288,8 +286,7 @@ private Q_SLOTS:
         other->ListingModel()->setSelected(1, true); // a.txt
         other->CommandCopy()->Execute();
 
-        QVERIFY(::umount(point.constData()) == 0);
-        unmount.dismiss();
+        QVERIFY(drive.unmount());
         dialogs->Script(Answer::Accept({"OnStick"}));
         pane->CommandCreate()->Execute();
         QVERIFY(waitIdle(pane));
