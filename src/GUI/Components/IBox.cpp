@@ -1,11 +1,33 @@
 #include "GUI/Components/IBox.h"
 
 #include "Platform/Resources.h"
-#include "Platform/Storage/Posix.h"
 
 #include <memory>
 
 namespace Corvane::GUI::Components {
+
+namespace {
+
+// The text key of what keeps a typed text from naming an entry; empty when nothing does. What the
+// platform refuses as a name (empty, ".", "..", "/", U+0000) is refused here too, blanks around it
+// aside: a name of blanks alone names nothing one could see.
+QString problemKey(const QString &name) {
+    const QString bare = name.trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("Name_Empty");
+    if (bare.isEmpty())
+        return QStringLiteral("Name_Blank");
+    if (bare == QLatin1String(".") || bare == QLatin1String(".."))
+        return QStringLiteral("Name_Dots");
+    if (name.contains(QLatin1Char('/')))
+        return QStringLiteral("Name_Slash");
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("Name_Control");
+    return {};
+}
+
+} // namespace
 
 IBox::IBox(QObject *parent) : ContentDialog(parent) {
     setPrimaryButtonText(Platform::Resources::getString(QStringLiteral("IBox/PrimaryButtonText")));
@@ -14,14 +36,11 @@ IBox::IBox(QObject *parent) : ContentDialog(parent) {
     InitializeComponent();
 }
 
-bool IBox::IsAcceptableName(const QString &name) {
-    // A name of blanks alone names nothing one could see: it is refused as an empty one is.
-    if (!Platform::Storage::Posix::IsValidName(name.trimmed()))
-        return false;
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control)
-            return false;
-    return true;
+bool IBox::IsAcceptableName(const QString &name) { return problemKey(name).isEmpty(); }
+
+QString IBox::NameProblem(const QString &name) {
+    const QString key = name.isEmpty() ? QString() : problemKey(name);
+    return key.isEmpty() ? QString() : Platform::Resources::getString(key);
 }
 
 void IBox::setPrompt(const QString &value) {

@@ -8,7 +8,8 @@ namespace Corvane::GUI::Components {
 
 // Asks for one line of text (the name of a new folder). OK stays disabled while the text could not
 // name an entry: empty or blank, "." or ".." (blanks around them aside), or holding "/", U+0000 or
-// another control character. An accepted text is taken as typed, never trimmed.
+// another control character; below the box a line says why. An accepted text is taken as typed,
+// never trimmed.
 class IBox : public ContentDialog {
     Q_OBJECT
     Q_PROPERTY(QString Prompt READ Prompt WRITE setPrompt NOTIFY promptChanged)
@@ -16,6 +17,8 @@ class IBox : public ContentDialog {
     Q_PROPERTY(QString Hint READ Hint WRITE setHint NOTIFY hintChanged)
     // What IBoxEdit holds now; the markup writes it as the user types.
     Q_PROPERTY(QString Text READ Text WRITE setText NOTIFY textChanged)
+    // Why Text can not be taken, in words; empty while it can.
+    Q_PROPERTY(QString Reason READ Reason NOTIFY textChanged)
 public:
     explicit IBox(QObject *parent = nullptr);
 
@@ -25,6 +28,9 @@ public:
 
     // Whether a typed text may stand as the name of one entry of a folder (and be seen in a listing).
     static bool IsAcceptableName(const QString &name);
+    // Why a typed text may not stand as such a name, as the user reads it; empty when it may, and
+    // for a text still empty (the disabled OK says enough there).
+    static QString NameProblem(const QString &name);
 
     QString Prompt() const { return m_prompt; }
     void setPrompt(const QString &value);
@@ -35,6 +41,7 @@ public:
     void setHint(const QString &value);
     QString Text() const { return m_text; }
     void setText(const QString &value);
+    QString Reason() const { return NameProblem(m_text); }
 
 Q_SIGNALS:
     void promptChanged();

@@ -32,6 +32,7 @@ QVariant RenameListModel::data(const QModelIndex &index, int role) const {
     case IsNameChangedRole: return entry->IsNameChanged();
     case IsPathRole: return entry->Item() && entry->Item()->IsPath();
     case IsNameAcceptableRole: return IBox::IsAcceptableName(entry->Name());
+    case NameProblemRole: return IBox::NameProblem(entry->Name());
     default: return QVariant();
     }
 }
@@ -44,7 +45,7 @@ bool RenameListModel::setData(const QModelIndex &index, const QVariant &value, i
     if (entry->Name() == name)
         return true;
     entry->setName(name);
-    Q_EMIT dataChanged(index, index, {NameRole, IsNameChangedRole, IsNameAcceptableRole});
+    Q_EMIT dataChanged(index, index, {NameRole, IsNameChangedRole, IsNameAcceptableRole, NameProblemRole});
     Q_EMIT namesChanged();
     return true;
 }
@@ -62,7 +63,8 @@ QHash<int, QByteArray> RenameListModel::roleNames() const {
             {IsVirtualNameRole, "isVirtualName"},
             {IsNameChangedRole, "isNameChanged"},
             {IsPathRole, "isPath"},
-            {IsNameAcceptableRole, "isNameAcceptable"}};
+            {IsNameAcceptableRole, "isNameAcceptable"},
+            {NameProblemRole, "nameProblem"}};
 }
 
 } // namespace Corvane::GUI::Components

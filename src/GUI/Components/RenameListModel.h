@@ -23,7 +23,8 @@ public:
         IsVirtualNameRole,
         IsNameChangedRole,
         IsPathRole,
-        IsNameAcceptableRole
+        IsNameAcceptableRole,
+        NameProblemRole
     };
 
     explicit RenameListModel(FileItemRenameList entries, QObject *parent = nullptr);

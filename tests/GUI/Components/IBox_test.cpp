@@ -78,24 +78,33 @@ private Q_SLOTS:
     void okDisabledForUnusableNames_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("acceptable");
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("blanks alone") << "   " << false;
-        QTest::newRow("dot dot in blanks") << " .. " << false;
-        QTest::newRow("slash") << "a/b" << false;
-        QTest::newRow("NUL") << QString::fromUtf16(u"a\u0000b", 3) << false;
-        QTest::newRow("control character") << "a\tb" << false;
-        QTest::newRow("dot") << "." << false;
-        QTest::newRow("dot dot") << ".." << false;
-        QTest::newRow("plain") << "Holiday" << true;
-        QTest::newRow("dots inside") << "..hidden." << true;
+        // What the box says below the text: nothing while the name is fine, or nothing is typed.
+        QTest::addColumn<QString>("reason");
+        const QString dots = QStringLiteral("A name can't be \".\" or \"..\".");
+        const QString control = QStringLiteral("A name can't hold control characters, such as tabs or line breaks.");
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("blanks alone") << "   " << false << "A name can't be spaces alone.";
+        QTest::newRow("dot dot in blanks") << " .. " << false << dots;
+        QTest::newRow("slash") << "a/b" << false << "A name can't hold \"/\".";
+        QTest::newRow("NUL") << QString::fromUtf16(u"a\u0000b", 3) << false << control;
+        QTest::newRow("control character") << "a\tb" << false << control;
+        QTest::newRow("dot") << "." << false << dots;
+        QTest::newRow("dot dot") << ".." << false << dots;
+        QTest::newRow("plain") << "Holiday" << true << "";
+        QTest::newRow("dots inside") << "..hidden." << true << "";
     }
     void okDisabledForUnusableNames() {
         QFETCH(QString, text);
         QFETCH(bool, acceptable);
+        QFETCH(QString, reason);
         auto task = IBox::InputAsync("Create folder", "Name", "start", QString());
         QVERIFY(ui->command(0)->isEnabled());
+        QQuickItem *said = ui->named(ui->dialog(), QStringLiteral("IBoxReason"));
+        QVERIFY(said && !said->isVisible());
         edit()->setProperty("text", text);
         QCOMPARE(ui->command(0)->isEnabled(), acceptable);
+        QCOMPARE(said->isVisible(), !reason.isEmpty());
+        QCOMPARE(said->property("text").toString(), reason);
         QTest::keyClick(ui->window(), Qt::Key_Return);
         QCOMPARE(DialogService::Instance().IsOpen(), !acceptable);
         if (!acceptable) {

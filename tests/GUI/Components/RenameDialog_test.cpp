@@ -33,12 +33,18 @@ class RenameDialogTest : public QObject {
     std::unique_ptr<Testing::QuickShell> ui;
 
     // The text box of the list's row.
-    QQuickItem *box(int row) {
+    QQuickItem *row(int index) {
         QQuickItem *list = ui->named(ui->dialog(), QStringLiteral("ListRoot"));
         QQuickItem *container = nullptr;
         if (list)
-            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, container), Q_ARG(int, row));
-        return Xtra::Utility::FindChild(container, "QQuickTextInput");
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, container), Q_ARG(int, index));
+        return container;
+    }
+    QQuickItem *box(int index) { return Xtra::Utility::FindChild(row(index), "QQuickTextInput"); }
+    // The line below an entry's box that says why its name can not be taken.
+    QQuickItem *problemAt(int index) {
+        QQuickItem *container = row(index);
+        return container ? ui->named(container, QStringLiteral("NameProblem")) : nullptr;
     }
     static QPair<int, int> selection(QQuickItem *box) {
         return {box->property("selectionStart").toInt(), box->property("selectionEnd").toInt()};
@@ -128,21 +134,29 @@ private Q_SLOTS:
     void okAndNames_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("acceptable");
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("blanks alone") << "   " << false;
-        QTest::newRow("slash") << "a/b" << false;
-        QTest::newRow("NUL") << QString::fromUtf16(u"a\u0000", 2) << false;
-        QTest::newRow("new line") << "a\nb" << false;
-        QTest::newRow("blanks kept") << "  new name.txt " << true;
+        // Said below that entry's box (the input box's texts, whose test has them all).
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("blanks alone") << "   " << false << "A name can't be spaces alone.";
+        QTest::newRow("slash") << "a/b" << false << "A name can't hold \"/\".";
+        QTest::newRow("NUL") << QString::fromUtf16(u"a\u0000", 2) << false
+                             << "A name can't hold control characters, such as tabs or line breaks.";
+        QTest::newRow("blanks kept") << "  new name.txt " << true << "";
     }
     void okAndNames() {
         QFETCH(QString, typed);
         QFETCH(bool, acceptable);
+        QFETCH(QString, reason);
         auto list = entries({FakeFileItem::file("a.txt"), FakeFileItem::file("b.txt")});
         auto task = RenameDialog::InputAsync(list);
         QVERIFY(ui->command(0)->isEnabled());
         box(1)->setProperty("text", typed);
         QCOMPARE(ui->command(0)->isEnabled(), acceptable);
+        QStringList said;
+        for (int row : {0, 1})
+            if (const QQuickItem *label = problemAt(row); label && label->isVisible())
+                said << label->property("text").toString();
+        QCOMPARE(said, reason.isEmpty() ? QStringList() : QStringList{reason});
         QTest::keyClick(ui->window(), Qt::Key_Return);
         QCOMPARE(DialogService::Instance().IsOpen(), !acceptable);
         if (!acceptable)

@@ -33,5 +33,13 @@ FocusScope {
             Layout.fillWidth: true
             onTextChanged: root.dialog.Text = text
         }
+        Label {
+            objectName: "IBoxReason"
+            text: root.dialog.Reason
+            visible: text.length > 0
+            wrapMode: Text.Wrap
+            color: "#9a4d00" // as the rename dialog's warning
+            Layout.fillWidth: true
+        }
     }
 }

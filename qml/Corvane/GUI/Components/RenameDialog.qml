@@ -41,6 +41,7 @@ FocusScope {
                 required property int index
                 required property string name
                 required property string originalName
+                required property string nameProblem
                 required property var model
 
                 width: ListView.view.width
@@ -49,14 +50,27 @@ FocusScope {
                 Accessible.name: entry.originalName
                 onClicked: root.dialog.ListView_ItemClick(index)
 
-                contentItem: TextField {
-                    text: entry.name
-                    selectByMouse: true
-                    inputMethodHints: Qt.ImhNoPredictiveText
-                    implicitHeight: Theme.touchTarget
-                    Accessible.name: entry.originalName
-                    onTextChanged: entry.model.name = text
-                    onActiveFocusChanged: if (activeFocus) root.dialog.TextBox_GotFocus(this, entry.index)
+                contentItem: ColumnLayout {
+                    spacing: 0
+                    TextField {
+                        text: entry.name
+                        selectByMouse: true
+                        inputMethodHints: Qt.ImhNoPredictiveText
+                        implicitHeight: Theme.touchTarget
+                        Accessible.name: entry.originalName
+                        Layout.fillWidth: true
+                        onTextChanged: entry.model.name = text
+                        onActiveFocusChanged: if (activeFocus) root.dialog.TextBox_GotFocus(this, entry.index)
+                    }
+                    // Why this name can not be taken.
+                    Label {
+                        objectName: "NameProblem"
+                        text: entry.nameProblem
+                        visible: text.length > 0
+                        wrapMode: Text.Wrap
+                        color: "#9a4d00"
+                        Layout.fillWidth: true
+                    }
                 }
             }
         }
