@@ -497,6 +497,40 @@ private Q_SLOTS:
         QVERIFY(pane->StandardSelection());
     }
 
+    // A right click with the mouse, on a file, on a folder or between the items, in either layout:
+    // one click switches to multiple selection, the next one back; a folder is never entered.
+    void rightClickTable_data() {
+        QTest::addColumn<bool>("mobile");
+        QTest::addColumn<QString>("where");
+        for (const bool mobile : {false, true})
+            for (const char *where : {"a.txt", "sub", "empty area"})
+                QTest::addRow("%s, %s", mobile ? "phone" : "desktop", where) << mobile << QString::fromLatin1(where);
+    }
+    void rightClickTable() {
+        QFETCH(bool, mobile);
+        QFETCH(QString, where);
+        QVERIFY(show(mobile, mobile ? QSize(360, 640) : QSize(1024, 640)));
+        VM_Manager *pane = localPane();
+        QVERIFY(enterFolder(pane));
+        const VM_Manager::FileItemPtr folder = pane->CurrentItem();
+        QTRY_COMPARE(shown("FileListView").size(), 1);
+        QQuickItem *view = shown("FileListView").first();
+        QPoint at = view->mapToScene(QPointF(view->width() / 2, view->height() - 20)).toPoint();
+        if (where != QLatin1String("empty area")) {
+            const int row = int(pane->Listing()->indexOf(TestSupport::itemWithText(*pane->Listing(), where)));
+            QQuickItem *item = Testing::QuickShell::named(view, QStringLiteral("FileItem%1").arg(row));
+            QTRY_VERIFY(item && item->isVisible() && item->height() > 0);
+            ui->settle();
+            at = Testing::QuickShell::centre(item);
+        }
+        QTest::mouseClick(ui->window(), Qt::RightButton, {}, at);
+        QVERIFY(pane->MultipleSelection());
+        QTest::mouseClick(ui->window(), Qt::RightButton, {}, at);
+        QVERIFY(pane->StandardSelection());
+        QVERIFY(TestSupport::waitIdle(pane));
+        QCOMPARE(pane->CurrentItem(), folder);
+    }
+
     // Items dragged out of a pane's view are taken by that pane's own action bar only.
     void actionBarDrops() {
         QVERIFY(show(false, {1280, 800}, 2));

@@ -80,4 +80,9 @@ Item {
             }
         }
     }
+
+    FileViewRightTap {
+        anchors.fill: grid
+        fbv: root.fbv
+    }
 }

@@ -81,4 +81,9 @@ Item {
             }
         }
     }
+
+    FileViewRightTap {
+        anchors.fill: list
+        fbv: root.fbv
+    }
 }
