@@ -24,6 +24,7 @@
 #include "support/AccessibleNames.h"
 #include "support/HostPage.h"
 #include "support/LocalFiles.h"
+#include "support/MainLoop.h"
 #include "support/Panes.h"
 #include "support/QuickShell.h"
 #include "support/RecordingPresenter.h"
@@ -379,8 +380,7 @@ private Q_SLOTS:
         QVERIFY(TestSupport::waitIdle(workspace()->ambientAt(2)->Two()));
         // The page itself saves: no application object here saves on the way out.
         QTimer::singleShot(0, [] { QVERIFY(Platform::SystemNavigation::GetForCurrentView().RequestBack()); });
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(TestSupport::runMainLoop(), 0);
         QVERIFY(values().ContainsKey(UI_MainPage::LST_AMBIENT));
         const QString file = Platform::Storage::ApplicationData::LocalFolderPath() + "/workspace.xml";
         QVERIFY(TestSupport::readFile(file).contains("<name>Fresh</name>"));
