@@ -15,8 +15,12 @@
 #include "Platform/Storage/StorageFolder.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QQuickItem>
+#include <QStyleHints>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -83,6 +87,19 @@ void FileBaseView::Item_Holding(int row) {
 }
 
 void FileBaseView::View_RightTapped() { Q_EMIT lvb->rightTapped(); }
+
+void FileBaseView::View_Wheel(QQuickItem *view, const QPointF &angleDelta, const QPointF &pixelDelta) {
+    if (!view)
+        return;
+    // A touchpad says how far it moved; a wheel, how far it turned: a notch (120) goes as far as the
+    // first notch goes over a Flickable that a finger flicks (the desktop's wheel lines, of 24 pixels).
+    const double lines = angleDelta.y() / 120.0 * QGuiApplication::styleHints()->wheelScrollLines();
+    const double distance = !pixelDelta.isNull() ? pixelDelta.y() : lines * 24.0;
+    const auto number = [view](const char *name) { return view->property(name).toDouble(); };
+    const double top = number("originY") - number("topMargin");
+    const double bottom = number("originY") + number("contentHeight") + number("bottomMargin") - view->height();
+    view->setProperty("contentY", std::clamp(number("contentY") - distance, top, std::max(top, bottom)));
+}
 
 // ---- Drags out of the view -------------------------------------------------------------------------
 

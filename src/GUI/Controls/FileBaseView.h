@@ -78,6 +78,9 @@ public:
     Q_INVOKABLE void Item_Tapped(int row);
     Q_INVOKABLE void Item_Holding(int row);
     Q_INVOKABLE void View_RightTapped();
+    // The mouse wheel (or a touchpad) over the view, which a mouse does not flick: scrolls its
+    // Flickable, within its content.
+    Q_INVOKABLE void View_Wheel(QQuickItem *view, const QPointF &angleDelta, const QPointF &pixelDelta);
     // The text the drag of the item at row carries; empty when the drag is not to start.
     Q_INVOKABLE QString DragItemsStarting(int row);
     Q_INVOKABLE void DragItemsCompleted();

@@ -81,8 +81,8 @@ Item {
         }
     }
 
-    FileViewRightTap {
-        anchors.fill: grid
+    FileViewPointer {
         fbv: root.fbv
+        view: grid
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 
 // What every item of a file view is besides its face: a drop target of its own (a folder takes
 // items into itself). (The drag of items out of the view is the item's own handler: a handler on an
-// item over it would take the item's clicks away. The right tap is the view's: FileViewRightTap.)
+// item over it would take the item's clicks away. The right tap is the view's: FileViewPointer.)
 Item {
     id: target
     required property QtObject fbv

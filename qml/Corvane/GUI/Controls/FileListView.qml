@@ -82,8 +82,8 @@ Item {
         }
     }
 
-    FileViewRightTap {
-        anchors.fill: list
+    FileViewPointer {
         fbv: root.fbv
+        view: list
     }
 }
