@@ -49,7 +49,7 @@ ItemDelegate {
     }
     Drag.dragType: Drag.Automatic
     Drag.supportedActions: Qt.CopyAction | Qt.MoveAction | Qt.LinkAction
-    Drag.onDragFinished: fbv.DragItemsCompleted()
+    Drag.onDragFinished: fbv.DragItemsCompleted(item)
 
     onClicked: fbv.Item_Tapped(index)
     onPressAndHold: fbv.Item_Holding(index)
