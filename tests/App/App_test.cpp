@@ -22,6 +22,7 @@
 #include "support/FolderBrowsingMode.h"
 #include "support/HostPage.h"
 #include "support/LocalFiles.h"
+#include "support/MainLoop.h"
 #include "support/ObexTestPeer.h"
 #include "support/Panes.h"
 #include "support/ProgramRun.h"
@@ -66,6 +67,15 @@ QList<Ambient> ambients() {
     for (VM_Ambient *a : VM_Workspace::Instance()->Ambients())
         list << Ambient{int(a->Two()->Type()), a->AmbientName().value_or(QStringLiteral("(none)"))};
     return list;
+}
+
+// Waits until no pane of the workspace runs an operation.
+bool allPanesIdle() {
+    for (VM_Ambient *a : VM_Workspace::Instance()->Ambients())
+        for (VM_Manager *pane : a->Managers())
+            if (!TestSupport::waitIdle(pane))
+                return false;
+    return true;
 }
 
 // Launches and waits until the first page has been loaded.
@@ -277,6 +287,8 @@ private Q_SLOTS:
         QVERIFY(launch(app));
         QQuickWindow *window = app.Window()->Window();
         VM_Workspace::Instance()->AddAmbient(E_Manager::fmLocal, QStringLiteral("Fresh"));
+        // The user quits once the panes show their folders, not while the new ones still list theirs.
+        QVERIFY(allPanesIdle());
         Platform::LocalSettings::root().Remove(UI_MainPage::SINGLE_VIEW);
         Testing::RecordingPresenter presenter;
         presenter.Script(Testing::RecordingPresenter::Answer::Choose(Components::MBox::ID_YES));
@@ -286,8 +298,7 @@ private Q_SLOTS:
             else
                 QTest::keyClick(window, Qt::Key_Back);
         });
-        QTimer::singleShot(15000, [] { QCoreApplication::exit(99); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(TestSupport::runMainLoop(), 0);
         QVERIFY(readFile(workspaceFile()).contains("<name>Fresh</name>"));
         QVERIFY(Platform::LocalSettings::root().ContainsKey(UI_MainPage::SINGLE_VIEW));
         QCOMPARE(presenter.requests.size(), way == QLatin1String("close question") ? 1 : 0);
@@ -336,8 +347,7 @@ private Q_SLOTS:
             clock.start();
             app.Window()->Window()->close();
         });
-        QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(TestSupport::runMainLoop(), 0);
         QVERIFY2(clock.elapsed() < App::QUIT_WAIT_MS, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(readFile(workspaceFile()).contains("<name>Waited</name>"));
         // Nothing half-copied is left behind.

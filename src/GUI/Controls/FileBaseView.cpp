@@ -7,6 +7,7 @@
 #include "GUI/Ostrel/DragDrop.h"
 #include "GUI/Ostrel/VM_Manager.h"
 #include "GUI/Ostrel/WorkerBaseFileTransfer.h"
+#include "GUI/Xtra/Utility.h"
 #include "LIB/Extension/StringEx.h"
 #include "LIB/FileEngine/ObservableFileListing.h"
 #include "LIB/Xtra/CompositeFormat.h"
@@ -16,8 +17,14 @@
 #include "Platform/Storage/StorageFolder.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QQuickItem>
+#include <QStyleHints>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -85,12 +92,26 @@ void FileBaseView::Item_Holding(int row) {
 
 void FileBaseView::View_RightTapped() { Q_EMIT lvb->rightTapped(); }
 
+void FileBaseView::View_Wheel(QQuickItem *view, const QPointF &angleDelta, const QPointF &pixelDelta) {
+    if (!view)
+        return;
+    // A touchpad says how far it moved; a wheel, how far it turned: a notch (120) goes as far as the
+    // first notch goes over a Flickable that a finger flicks (the desktop's wheel lines, of 24 pixels).
+    const double lines = angleDelta.y() / 120.0 * QGuiApplication::styleHints()->wheelScrollLines();
+    const double distance = !pixelDelta.isNull() ? pixelDelta.y() : lines * 24.0;
+    const auto number = [view](const char *name) { return view->property(name).toDouble(); };
+    const double top = number("originY") - number("topMargin");
+    const double bottom = number("originY") + number("contentHeight") + number("bottomMargin") - view->height();
+    view->setProperty("contentY", std::clamp(number("contentY") - distance, top, std::max(top, bottom)));
+}
+
 // ---- Drags out of the view -------------------------------------------------------------------------
 
 QString FileBaseView::DragItemsStarting(int row) {
     VM_Manager *pane = Pane();
     const FileItemPtr item = ItemAt(row);
-    if (!item)
+    // A press and move on a question or a menu reaches the item beneath it too: that is no drag.
+    if (!item || Xtra::Utility::ModalOpen(lvb))
         return {};
     // A selected item takes the whole selection along, in the listing's order.
     QVariantList items;
@@ -108,9 +129,28 @@ QString FileBaseView::DragItemsStarting(int row) {
     return m_dragKey;
 }
 
-void FileBaseView::DragItemsCompleted() {
+void FileBaseView::DragItemsCompleted(QQuickItem *source) {
     m_dragKey.clear();
     Q_EMIT lvb->dragItemsCompleted();
+    // The platform's drag took the button's release for its drop, and the move that started the drag,
+    // delivered on after it, pressed the item again: it would stay drawn pressed, and under a question
+    // that the drop opened nothing could release it. Once that move has been delivered, the press
+    // ends as one does without a click: the pointer leaves the item, then lets go.
+    if (source)
+        QMetaObject::invokeMethod(
+            this, [item = QPointer<QQuickItem>(source)] { releasePress(item); }, Qt::QueuedConnection);
+}
+
+void FileBaseView::releasePress(QQuickItem *item) {
+    if (!item || !item->property("pressed").toBool())
+        return;
+    const QPointF away(-1, -1);
+    QMouseEvent leave(QEvent::MouseMove, away, item->mapToScene(away), item->mapToGlobal(away), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(item, &leave);
+    QMouseEvent release(QEvent::MouseButtonRelease, away, item->mapToScene(away), item->mapToGlobal(away),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(item, &release);
 }
 
 // ---- Drops -----------------------------------------------------------------------------------------
@@ -124,8 +164,9 @@ Ostrel::DragDropPtr FileBaseView::payloadOf(const DragEventArgs &e) const {
 
 void FileBaseView::DragEnter(int row, DragEventArgs &e) {
     VM_Manager *pane = Pane();
-    // A pane at work would start nothing for the drop: it is not offered one.
-    if (!pane || pane->IsWorking())
+    // A pane at work would start nothing for the drop: it is not offered one; nor is the view under a
+    // question or a menu, which waits for its answer first.
+    if (!pane || pane->IsWorking() || Xtra::Utility::ModalOpen(lvb))
         return;
     const Ostrel::DragDropPtr payload = payloadOf(e);
     const FileListing *dragged = payload && payload->Listing() ? payload->Listing().get() : nullptr;

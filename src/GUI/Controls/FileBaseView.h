@@ -79,9 +79,14 @@ public:
     Q_INVOKABLE void Item_Tapped(int row);
     Q_INVOKABLE void Item_Holding(int row);
     Q_INVOKABLE void View_RightTapped();
-    // The text the drag of the item at row carries; empty when the drag is not to start.
+    // The mouse wheel (or a touchpad) over the view, which a mouse does not flick: scrolls its
+    // Flickable, within its content.
+    Q_INVOKABLE void View_Wheel(QQuickItem *view, const QPointF &angleDelta, const QPointF &pixelDelta);
+    // The text the drag of the item at row carries; empty when the drag is not to start (none starts
+    // while a question or a menu is open).
     Q_INVOKABLE QString DragItemsStarting(int row);
-    Q_INVOKABLE void DragItemsCompleted();
+    // The drag has ended; source is the dragged item, whose press the drag ends too.
+    Q_INVOKABLE void DragItemsCompleted(QQuickItem *source = nullptr);
     Q_INVOKABLE void FileBaseView_DragEnter(int row, QObject *drag, QQuickItem *source);
     Q_INVOKABLE void FileBaseView_DragOver(int row, QObject *drag, QQuickItem *source);
     Q_INVOKABLE void FileBaseView_DragLeave(int row);
@@ -92,6 +97,7 @@ public:
 
     // The drop rules on a drag's arguments: whether the target at row takes it, with which operation
     // and caption (set on e); and the drop itself, which opens the menu at the point at of the view.
+    // Nothing is taken while a question or a menu is open over the view.
     void DragEnter(int row, DragEventArgs &e);
     bool Drop(int row, DragEventArgs &e, const QPointF &at);
 
@@ -107,6 +113,8 @@ Q_SIGNALS:
     void menuRequested(QPointF at);
 
 private:
+    // Ends a press of item (a control) that no release will come for.
+    static void releasePress(QQuickItem *item);
     // The payload of the drag, when it is the program's current one.
     std::shared_ptr<const Ostrel::DragDrop> payloadOf(const DragEventArgs &e) const;
     void setDragTarget(int row, const QString &caption);

@@ -21,6 +21,7 @@
 #include "GUI/Ostrel/VM_Workspace.h"
 #include "GUI/Ostrel/ViewSettings.h"
 #include "GUI/Xtra/Sys.h"
+#include "GUI/Xtra/Utility.h"
 #include "LIB/Extension/StringEx.h"
 #include "Platform/Dispatcher.h"
 #include "Platform/Errors.h"
@@ -395,8 +396,8 @@ void UI_MainPage::ActionBarButton_DragEnter(QObject *sender, QObject *args) {
     auto *button = static_cast<Controls::MenuBarControl *>(sender);
     auto *pane = qobject_cast<VM_Manager *>(button->DataContext());
     const DragDropPtr pack = DragDrop::pack();
-    // Only items dragged out of this pane's own view.
-    if (!pane || !pack || pack->Manager() != pane || !carriesPayload(e))
+    // Only items dragged out of this pane's own view, and not under a question or a menu.
+    if (!pane || !pack || pack->Manager() != pane || !carriesPayload(e) || Xtra::Utility::ModalOpen(button))
         return;
     e->setHandled(true);
     button->setBackground(OK_DRAGENTER_BRUSH);
@@ -415,12 +416,13 @@ void UI_MainPage::ActionBarButton_DragLeave(QObject *sender, QObject *args) {
 void UI_MainPage::ActionBarButton_Drop(QObject *sender, QObject *args) {
     auto *e = qobject_cast<Controls::DragEventArgs *>(args);
     MenuCommandDrop *command = dropCommand(sender);
+    auto *button = qobject_cast<Controls::MenuBarControl *>(sender);
     const DragDropPtr pack = DragDrop::pack();
-    if (!e || !command || !pack || !carriesPayload(e))
+    if (!e || !command || !pack || !carriesPayload(e) || Xtra::Utility::ModalOpen(button))
         return;
     e->setHandled(true);
     ActionBarButton_DragLeave(sender, args);
-    const QVariant parameter = static_cast<Controls::MenuBarControl *>(sender)->CommandParameter();
+    const QVariant parameter = button->CommandParameter();
     command->Execute(QVariantList{parameter, QVariant::fromValue(pack)});
 }
 

@@ -49,15 +49,23 @@ namespace {
 
 QVariant symbol(Symbol s) { return QVariant::fromValue(s); }
 
+// Every pane there is (UI thread only), for what concerns all of them alike.
+QList<VM_Manager *> &livePanes() {
+    static QList<VM_Manager *> panes;
+    return panes;
+}
+
 } // namespace
 
 VM_Manager::VM_Manager(VM_Ambient *ambient_, E_Manager type_, const QUuid &guid)
     : AbsViewModel(ambient_), bread(this), i_lst(this), s_lst(this), bread_model(&bread, nullptr, this),
       list_model(&i_lst, &s_lst, this), ambient(ambient_), type(type_), uid(guid.isNull() ? QUuid::createUuid() : guid) {
+    livePanes().append(this);
     FileSpecificInitialization();
 }
 
 VM_Manager::~VM_Manager() {
+    livePanes().removeOne(this);
     // The collections outlive this part of the pane; nothing they announce from here on is ours.
     disconnect(&bread, nullptr, this, nullptr);
     disconnect(&i_lst, nullptr, this, nullptr);
@@ -412,6 +420,14 @@ void VM_Manager::OnWorkerFinished(Ostrel::Worker *worker) {
 VM_Manager::FileItemPtr VM_Manager::extractItem(const QVariant &o) {
     if (o.metaType() != QMetaType::fromType<FileItemPtr>()) return nullptr;
     return o.value<FileItemPtr>();
+}
+
+QList<VM_Manager *> VM_Manager::LocalRootPanes() {
+    QList<VM_Manager *> showing;
+    for (VM_Manager *pane : std::as_const(livePanes()))
+        if (std::dynamic_pointer_cast<FileItemContainerLocal>(pane->CurrentItem()))
+            showing.append(pane);
+    return showing;
 }
 
 VM_Manager::FileListingPtr VM_Manager::getActionBarData(const QVariant &parameter, VM_Manager *&source) {

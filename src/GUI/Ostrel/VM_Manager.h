@@ -194,6 +194,9 @@ public:
 
     // The clicked item in a click parameter, or null.
     static FileItemPtr extractItem(const QVariant &o);
+    // The local panes that show their root now, in every ambient: a folder the user picks is a root of
+    // each of them.
+    static QList<VM_Manager *> LocalRootPanes();
 
 Q_SIGNALS:
     void isConnectedChanged();

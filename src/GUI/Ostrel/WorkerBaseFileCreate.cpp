@@ -4,6 +4,7 @@
 #include "GUI/Ostrel/VM_Manager.h"
 #include "LIB/Extension/StringEx.h"
 #include "LIB/FileEngine/FileItemContainerLocal.h"
+#include "LIB/FileEngine/ObservableFileListing.h"
 #include "Platform/Storage/FolderPicker.h"
 #include "Platform/Storage/StorageFolder.h"
 
@@ -21,6 +22,15 @@ const QString PROMPT = QStringLiteral("InputCreate-Prompt");
 const QString VALUE = QStringLiteral("InputCreate-Value");
 const QString HINT = QStringLiteral("InputCreate-Hint");
 const QStringList ANY_FILE{QStringLiteral("*")};
+
+// Whether the listing shows the item already: an existing folder of that name, or a folder picked
+// again (the same address under the same token). A library root over the picked folder's address is
+// another root: it shows only the library's kind of files.
+bool listed(const LIB::FileEngine::ObservableFileListing &listing, const FileItemPtr &item) {
+    for (const FileItemPtr &shown : listing.items())
+        if (shown && shown->URI() == item->URI() && shown->Name() == item->Name()) return true;
+    return false;
+}
 } // namespace
 
 WorkerBaseFileCreate::WorkerBaseFileCreate(const QList<VM_Manager *> &workerManagers, const QVariant &workerParameter)
@@ -55,12 +65,11 @@ QCoro::Task<> WorkerBaseFileCreate::AfterProcessing(EWorkerStep step, bool done,
     // No name or no folder given: the user changed their mind; nothing to say.
     if (step == EWorkerStep::Before) co_return;
     if (done && dst && created) {
-        // Entering an existing folder or picking a folder again gives an item that is listed already.
-        const QString uri = created->URI();
-        bool listed = false;
-        for (const FileItemPtr &item : dst->Listing()->items())
-            if (item && item->URI() == uri) listed = true;
-        if (!listed) dst->Listing()->Add(created);
+        // A picked folder is a root of every local pane, and the next start lists it in each: every
+        // pane showing the root shows it now. A folder made by name is this folder's alone.
+        const bool picked = std::holds_alternative<PickedFolder>(value);
+        for (VM_Manager *pane : picked ? VM_Manager::LocalRootPanes() : QList<VM_Manager *>{dst})
+            if (!listed(*pane->Listing(), created)) pane->Listing()->Add(created);
         dst->processNormalBarButtons();
     }
     co_await WorkerBase::AfterProcessing(step, done, error);

@@ -13,8 +13,8 @@ namespace Corvane::GUI::Ostrel {
 
 // Makes a new folder in the pane's current folder and appends it to the pane's items (unsorted, as
 // the user will look for it at the end). The name comes from the input dialog; in the local root a
-// folder picked on the desktop is added to the root instead. Dismissing the dialog or the picker
-// ends the operation without a word.
+// folder picked on the desktop is added to the root instead, and shows in every pane showing the
+// root. Dismissing the dialog or the picker ends the operation without a word.
 class WorkerBaseFileCreate final : public WorkerBaseFile {
     Q_OBJECT
 public:

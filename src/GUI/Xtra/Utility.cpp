@@ -1,5 +1,7 @@
 #include "GUI/Xtra/Utility.h"
 
+#include <QQuickWindow>
+
 namespace Corvane::GUI::Xtra {
 
 QQuickItem *Utility::FindChild(QQuickItem *parent, const Match &match) {
@@ -28,6 +30,27 @@ QQuickItem *Utility::FindChild(QQuickItem *parent, const char *className) {
 
 QQuickItem *Utility::FindParent(QQuickItem *element, const char *className) {
     return FindParent(element, [className](QQuickItem *item) { return item->inherits(className); });
+}
+
+bool Utility::ModalOpen(const QQuickItem *item) {
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window)
+        return false;
+    // Popups are shown in the overlay, a child of the window's root item; the item of each popup
+    // belongs to the popup (the controls' classes have no public C++ headers).
+    const QList<QQuickItem *> layers = window->contentItem()->childItems();
+    for (QQuickItem *layer : layers) {
+        if (!layer->inherits("QQuickOverlay"))
+            continue;
+        const QList<QQuickItem *> shown = layer->childItems();
+        for (QQuickItem *popupItem : shown) {
+            const QObject *popup = popupItem->parent();
+            if (popupItem->isVisible() && popupItem->inherits("QQuickPopupItem") && popup &&
+                (popup->property("modal").toBool() || popup->inherits("QQuickMenu")))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace Corvane::GUI::Xtra

@@ -27,6 +27,11 @@ public:
     }
     static QQuickItem *FindParent(QQuickItem *element, const char *className);
 
+    // Whether the window of item shows a question or a menu: a modal popup (a dialog, the view
+    // settings, a modal drawer) or a menu, open in its overlay. What lies beneath starts no drag and
+    // takes no drop meanwhile, though Qt still hands the pointer handlers there their events.
+    static bool ModalOpen(const QQuickItem *item);
+
     using Match = std::function<bool(QQuickItem *)>;
     static QQuickItem *FindChild(QQuickItem *parent, const Match &match);
     static QQuickItem *FindParent(QQuickItem *element, const Match &match);

@@ -66,6 +66,15 @@ class FileBaseViewTest : public QObject {
     FileListView *list = nullptr;
     FileGridView *grid = nullptr;
 
+    // A table of the two views: "inGrid", false for the list (pane One), true for the grid (pane Two).
+    static void listAndGrid() {
+        QTest::addColumn<bool>("inGrid");
+        QTest::newRow("list") << false;
+        QTest::newRow("grid") << true;
+    }
+    FileItemsControl *viewOf(bool inGrid) const { return inGrid ? static_cast<FileItemsControl *>(grid) : list; }
+    VM_Manager *paneOf(bool inGrid) const { return inGrid ? two : one; }
+
     // The delegate of the listed item with that text.
     QQuickItem *row(FileItemsControl *view, const QString &text) {
         auto *pane = qobject_cast<VM_Manager *>(view->DataContext());
@@ -188,15 +197,11 @@ private Q_SLOTS:
     // in one change and the row shows it; select all shows on every row with one notification of the
     // rows; a refresh that drops a selected item drops it from the view's selection too; a view given
     // another pane shows that pane's selection.
-    void selectionBothWays_data() {
-        QTest::addColumn<bool>("inGrid");
-        QTest::newRow("list") << false;
-        QTest::newRow("grid") << true;
-    }
+    void selectionBothWays_data() { listAndGrid(); }
     void selectionBothWays() {
         QFETCH(bool, inGrid);
-        FileItemsControl *view = inGrid ? static_cast<FileItemsControl *>(grid) : list;
-        VM_Manager *pane = inGrid ? two : one;
+        FileItemsControl *view = viewOf(inGrid);
+        VM_Manager *pane = paneOf(inGrid);
         pane->setSelectionMode(Platform::ListViewSelectionMode::Multiple);
         QSignalSpy changes(pane->Selected(), &ObservableFileListing::CollectionChanged);
         QQuickItem *a = row(view, QStringLiteral("a.txt"));
@@ -398,6 +403,53 @@ private Q_SLOTS:
         QTest::qWait(20);
         QVERIFY(!one->IsWorking());
         QVERIFY(!QFile::exists(tree + "/x.txt"));
+    }
+
+    // The mouse wheel scrolls a list and a grid of many items, which a mouse does not flick: down a
+    // notch and back, never past either end; a drag with the mouse still takes an item out instead.
+    void wheelScrolls_data() { listAndGrid(); }
+    void wheelScrolls() {
+        QFETCH(bool, inGrid);
+        FileItemsControl *view = viewOf(inGrid);
+        VM_Manager *pane = paneOf(inGrid);
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(writeFile(tree + QStringLiteral("/many%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+        pane->CommandRefresh()->Execute();
+        QVERIFY(waitIdle(pane));
+        QQuickItem *flickable = Testing::QuickShell::named(view, QLatin1String(inGrid ? "FileGrid" : "FileList"));
+        QVERIFY(flickable && !flickable->property("interactive").toBool());
+        ui->settle();
+        const auto y = [&] { return flickable->property("contentY").toDouble(); };
+        const auto wheel = [&](int angle) {
+            const QPoint at = Testing::QuickShell::centre(flickable);
+            QWheelEvent e(at, ui->window()->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(ui->window(), &e);
+        };
+        const double top = y();
+        wheel(-120);
+        QVERIFY2(y() > top, qPrintable(QString::number(y())));
+        wheel(120);
+        QCOMPARE(y(), top);
+        wheel(120);
+        QCOMPARE(y(), top);
+        wheel(-120 * 1000);
+        const double end = flickable->property("originY").toDouble() + flickable->property("contentHeight").toDouble() -
+                           flickable->height();
+        QVERIFY(end > top);
+        QCOMPARE(y(), end);
+        wheel(-120);
+        QCOMPARE(y(), end);
+
+        QSignalSpy started(view, &FileItemsControl::dragItemsStarting);
+        QQuickItem *item = row(view, QStringLiteral("many299.txt"));
+        const QPoint at = Testing::QuickShell::centre(item);
+        QTest::mousePress(ui->window(), Qt::LeftButton, {}, at);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(ui->window(), at - QPoint(0, 12 * step));
+        QTest::mouseRelease(ui->window(), Qt::LeftButton, {}, at - QPoint(0, 96));
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(y(), end);
     }
 
     // A drag out of the view takes the selection when it starts on a selected item, else that item

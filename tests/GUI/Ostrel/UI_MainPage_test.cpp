@@ -3,6 +3,7 @@
 // connect button, the selection switches, the drops on the action bar and the view settings.
 #include "GUI/Components/MBox.h"
 #include "GUI/Controls/DragEventArgs.h"
+#include "GUI/Controls/DragItemsStartingEventArgs.h"
 #include "GUI/Controls/FileBaseView.h"
 #include "GUI/Controls/FileItemsControl.h"
 #include "GUI/Controls/MainPivot.h"
@@ -24,6 +25,7 @@
 #include "support/AccessibleNames.h"
 #include "support/HostPage.h"
 #include "support/LocalFiles.h"
+#include "support/MainLoop.h"
 #include "support/Panes.h"
 #include "support/QuickShell.h"
 #include "support/RecordingPresenter.h"
@@ -71,6 +73,8 @@ class UI_MainPageTest : public QObject {
     std::unique_ptr<Testing::TempHome> home;
     std::unique_ptr<Testing::QuickShell> ui;
     QString folder;
+    // A folder of many files and one sub-folder, enough to fill a pane.
+    QString many;
 
     Frame &frame() { return *ui->shell().RootFrame(); }
     UI_MainPage *page() { return qobject_cast<UI_MainPage *>(frame().Content()); }
@@ -102,6 +106,22 @@ class UI_MainPageTest : public QObject {
         });
         return found;
     }
+    // The desktop layout showing the second ambient's two local panes side by side, both idle.
+    bool showTwoLocalPanes() {
+        if (!show(false, {1280, 800}, 2))
+            return false;
+        named("LstAmbient")->setProperty("currentIndex", 1);
+        VM_Ambient *ambient = workspace()->ambientAt(1);
+        return QTest::qWaitFor([&] { return page()->SelectedAmbient() == ambient; }) &&
+               TestSupport::waitIdle(ambient->One()) && TestSupport::waitIdle(ambient->Two());
+    }
+    // The list view shown for the pane; null when none.
+    Controls::FileItemsControl *listOf(VM_Manager *pane) {
+        for (QQuickItem *item : shown("FileListView"))
+            if (auto *view = qobject_cast<Controls::FileItemsControl *>(item); view && view->DataContext() == pane)
+                return view;
+        return nullptr;
+    }
     VM_Manager *localPane() { return workspace()->ambientAt(0)->One(); }
     VM_Manager *bluetoothPane() { return workspace()->ambientAt(0)->Two(); }
     bool enterFolder(VM_Manager *pane) {
@@ -115,6 +135,11 @@ private Q_SLOTS:
         for (const char *name : {"a.txt", "b.txt", "sub/c.txt"})
             QVERIFY(TestSupport::writeFile(folder + "/" + name));
         TestSupport::pickFolder(folder);
+        many = home->makeFolder(QStringLiteral("Many"));
+        QVERIFY(QDir(many).mkdir(QStringLiteral("box")));
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(TestSupport::writeFile(many + QStringLiteral("/file%1.txt").arg(i, 2, 10, QLatin1Char('0'))));
+        TestSupport::pickFolder(many);
         Frame::Register(TUTORIAL, [] { return std::make_unique<StandIn>(); });
         Frame::Register(CONNECT, [] { return std::make_unique<StandIn>(); });
         Frame::Register<Testing::HostPage>();
@@ -379,8 +404,7 @@ private Q_SLOTS:
         QVERIFY(TestSupport::waitIdle(workspace()->ambientAt(2)->Two()));
         // The page itself saves: no application object here saves on the way out.
         QTimer::singleShot(0, [] { QVERIFY(Platform::SystemNavigation::GetForCurrentView().RequestBack()); });
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
-        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(TestSupport::runMainLoop(), 0);
         QVERIFY(values().ContainsKey(UI_MainPage::LST_AMBIENT));
         const QString file = Platform::Storage::ApplicationData::LocalFolderPath() + "/workspace.xml";
         QVERIFY(TestSupport::readFile(file).contains("<name>Fresh</name>"));
@@ -497,22 +521,50 @@ private Q_SLOTS:
         QVERIFY(pane->StandardSelection());
     }
 
+    // A right click with the mouse, on a file, on a folder or between the items, in either layout:
+    // one click switches to multiple selection, the next one back; a folder is never entered.
+    void rightClickTable_data() {
+        QTest::addColumn<bool>("mobile");
+        QTest::addColumn<QString>("where");
+        for (const bool mobile : {false, true})
+            for (const char *where : {"a.txt", "sub", "empty area"})
+                QTest::addRow("%s, %s", mobile ? "phone" : "desktop", where) << mobile << QString::fromLatin1(where);
+    }
+    void rightClickTable() {
+        QFETCH(bool, mobile);
+        QFETCH(QString, where);
+        QVERIFY(show(mobile, mobile ? QSize(360, 640) : QSize(1024, 640)));
+        VM_Manager *pane = localPane();
+        QVERIFY(enterFolder(pane));
+        const VM_Manager::FileItemPtr folder = pane->CurrentItem();
+        QTRY_COMPARE(shown("FileListView").size(), 1);
+        QQuickItem *view = shown("FileListView").first();
+        QPoint at = view->mapToScene(QPointF(view->width() / 2, view->height() - 20)).toPoint();
+        if (where != QLatin1String("empty area")) {
+            const int row = int(pane->Listing()->indexOf(TestSupport::itemWithText(*pane->Listing(), where)));
+            QQuickItem *item = Testing::QuickShell::named(view, QStringLiteral("FileItem%1").arg(row));
+            QTRY_VERIFY(item && item->isVisible() && item->height() > 0);
+            ui->settle();
+            at = Testing::QuickShell::centre(item);
+        }
+        QTest::mouseClick(ui->window(), Qt::RightButton, {}, at);
+        QVERIFY(pane->MultipleSelection());
+        QTest::mouseClick(ui->window(), Qt::RightButton, {}, at);
+        QVERIFY(pane->StandardSelection());
+        QVERIFY(TestSupport::waitIdle(pane));
+        QCOMPARE(pane->CurrentItem(), folder);
+    }
+
     // Items dragged out of a pane's view are taken by that pane's own action bar only.
     void actionBarDrops() {
-        QVERIFY(show(false, {1280, 800}, 2));
-        named("LstAmbient")->setProperty("currentIndex", 1); // two local panes
-        QTRY_COMPARE(page()->SelectedAmbient(), workspace()->ambientAt(1));
+        QVERIFY(showTwoLocalPanes());
         VM_Manager *a = workspace()->ambientAt(1)->One();
         VM_Manager *b = workspace()->ambientAt(1)->Two();
-        QVERIFY(TestSupport::waitIdle(a) && TestSupport::waitIdle(b));
         QVERIFY(enterFolder(a));
         QVERIFY(enterFolder(b));
         b->ListingModel()->setSelected(0, true); // b shows its action bar too
         QTRY_COMPARE(shown("FileListView").size(), 2);
-        Controls::FileItemsControl *viewA = nullptr;
-        for (QQuickItem *item : shown("FileListView"))
-            if (auto *view = qobject_cast<Controls::FileItemsControl *>(item); view->DataContext() == a)
-                viewA = view;
+        Controls::FileItemsControl *viewA = listOf(a);
         QVERIFY(viewA);
         // The drag of an item out of a's view, as the view starts it.
         const QString key = viewA->Fbv()->DragItemsStarting(1);
@@ -572,6 +624,123 @@ private Q_SLOTS:
         viewA->Fbv()->DragItemsCompleted();
         QVERIFY(!DragDrop::pack());
         QVERIFY(!a->ActionBar());
+    }
+
+    // Drags with the mouse onto a folder of the other pane and onto the pane's own Delete button, whose
+    // question then opens: the dragged item is not left pressed. While the question is open, a press
+    // and move on it where an item lies beneath starts no drag, and no drag over the views or the bar
+    // beneath is taken.
+    void dragsAndAQuestion() {
+        QVERIFY(showTwoLocalPanes());
+        VM_Manager *a = workspace()->ambientAt(1)->One();
+        VM_Manager *b = workspace()->ambientAt(1)->Two();
+        QVERIFY(TestSupport::enterFolder(a, QStringLiteral("Many")));
+        QVERIFY(TestSupport::enterFolder(b, QStringLiteral("Many")));
+        a->ListingModel()->setSelected(1, true); // a's bar shows, and the drag takes what is selected
+        QTRY_COMPARE(shown("FileListView").size(), 2);
+        Controls::FileItemsControl *viewA = listOf(a), *viewB = listOf(b);
+        QVERIFY(viewA && viewB);
+        const auto row = [](QQuickItem *view, int index) {
+            return Testing::QuickShell::named(view, QStringLiteral("FileItem%1").arg(index));
+        };
+        QTRY_VERIFY(row(viewA, 1) && row(viewB, 0) && !shown("ActionDelete").isEmpty());
+        ui->settle();
+        QQuickItem *dragged = row(viewA, 1);
+        const QString draggedFile = many + QLatin1Char('/') + a->Listing()->at(1)->Text();
+
+        // Where the platform runs the drag, the window gets a press and moves on the item; once the drag
+        // has started, the platform sends drag events up to the drop at to, then the button's release.
+        const auto dragTo = [&](const QPoint &to) {
+            const QPoint from = Testing::QuickShell::centre(dragged);
+            const auto platform = [&](Controls::DragItemsStartingEventArgs *e) {
+                QMimeData data;
+                data.setData(Controls::DragEventArgs::PRIVATE_FORMAT, e->Text().toUtf8());
+                const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+                QDragEnterEvent enter(to, all, &data, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(ui->window(), &enter);
+                QDragMoveEvent move(to + QPoint(1, 0), all, &data, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(ui->window(), &move);
+                QDropEvent drop(to, move.dropAction(), &data, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(ui->window(), &drop);
+                QTest::mouseRelease(ui->window(), Qt::LeftButton, {}, to);
+            };
+            const QMetaObject::Connection during =
+                connect(viewA, &Controls::FileItemsControl::dragItemsStarting, this, platform);
+            QTest::mousePress(ui->window(), Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 4; ++step)
+                QTest::mouseMove(ui->window(), from + QPoint(8 * step, 4 * step));
+            disconnect(during);
+        };
+
+        // Onto the folder at the top of b: its menu asks copy or move.
+        QObject *menuB = viewB->findChild<QObject *>(QStringLiteral("DropMenu"));
+        dragTo(Testing::QuickShell::centre(row(viewB, 0)));
+        QTRY_VERIFY(menuB->property("opened").toBool());
+        QCOMPARE(viewB->Fbv()->MenuHeader(), QStringLiteral("Into \"box\":"));
+        QTRY_VERIFY(!dragged->property("down").toBool());
+        QTest::keyClick(ui->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!menuB->property("visible").toBool());
+
+        // Onto a's own Delete button: the question.
+        Controls::MenuBarControl *deleteA = nullptr;
+        for (QQuickItem *item : shown("ActionDelete"))
+            if (auto *button = qobject_cast<Controls::MenuBarControl *>(item); button->DataContext() == a)
+                deleteA = button;
+        QVERIFY(deleteA);
+        dragTo(Testing::QuickShell::centre(deleteA));
+        QTRY_VERIFY(ui->dialog());
+        QTRY_VERIFY(!dragged->property("down").toBool());
+        QObject *question = ui->dialog();
+        QTRY_VERIFY(question->property("opened").toBool());
+        QCOMPARE(ui->shownDialogs(), 1);
+
+        // On the question where an item of a lies beneath it.
+        const QRectF box = QRectF(question->property("x").toReal(), question->property("y").toReal(),
+                                  question->property("width").toReal(), question->property("height").toReal())
+                               .adjusted(8, 8, -8, -8);
+        QPoint on;
+        for (int index = 0; index < a->Listing()->Count() && on.isNull(); ++index)
+            if (QQuickItem *item = row(viewA, index); item && item->isVisible())
+                if (const QRectF both = item->mapRectToScene(item->boundingRect()) & box; !both.isEmpty())
+                    on = both.center().toPoint();
+        QVERIFY(!on.isNull());
+        QSignalSpy startedA(viewA, &Controls::FileItemsControl::dragItemsStarting);
+        QSignalSpy startedB(viewB, &Controls::FileItemsControl::dragItemsStarting);
+        QTest::mousePress(ui->window(), Qt::LeftButton, {}, on);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(ui->window(), on + QPoint(40 * step, 0));
+        QTest::mouseRelease(ui->window(), Qt::LeftButton, {}, on + QPoint(320, 0));
+        QCOMPARE(startedA.count() + startedB.count(), 0);
+        QVERIFY(!DragDrop::pack());
+
+        // Files from another program over b's folder, and a's own items over its Delete button.
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(draggedFile)});
+        QMimeData own;
+        own.setData(Controls::DragEventArgs::PRIVATE_FORMAT,
+                    DragDrop::addData(a, QVariantList{QVariant::fromValue(a->Listing()->at(1))}).toUtf8());
+        const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        using Over = std::pair<QMimeData *, QPoint>;
+        for (const auto &[data, at] : {Over{&files, Testing::QuickShell::centre(row(viewB, 0))},
+                                       Over{&own, Testing::QuickShell::centre(deleteA)}}) {
+            QDragEnterEvent enter(at, all, data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(ui->window(), &enter);
+            QDragMoveEvent move(at + QPoint(1, 0), all, data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(ui->window(), &move);
+            QVERIFY(!move.isAccepted());
+            QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(ui->window(), &drop);
+            QVERIFY(!drop.isAccepted());
+        }
+        DragDrop::clear();
+        QVERIFY(!menuB->property("visible").toBool());
+        QCOMPARE(ui->shownDialogs(), 1);
+
+        // No: nothing is deleted.
+        QVERIFY(ui->click(ui->command(1)));
+        QTRY_COMPARE(ui->shownDialogs(), 0);
+        QVERIFY(TestSupport::waitIdle(a));
+        QVERIFY(QFile::exists(draggedFile));
     }
 
     // The view settings: the flyout shows the pane's, the radio buttons set the view mode, only

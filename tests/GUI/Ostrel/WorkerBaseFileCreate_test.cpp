@@ -7,6 +7,8 @@
 #include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace Corvane::GUI::Ostrel;
@@ -87,6 +89,55 @@ private Q_SLOTS:
         QVERIFY(waitIdle(&pane));
         QCOMPARE(pane.Listing()->Count(), roots + 1);
         QVERIFY(dialogs->requests.isEmpty());
+    }
+
+    // A picked folder shows at once in every pane showing the local root, as the next start lists it
+    // there: also the pictures library's own folder, a root of its own beside the library (which
+    // shows only pictures); a folder picked already shows once.
+    void pickShownAsNextStartLists_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("a new folder") << "new" << true;
+        QTest::newRow("the pictures library's folder") << "pictures" << true;
+        QTest::newRow("a folder picked already") << "tree" << false;
+    }
+    void pickShownAsNextStartLists() {
+        QFETCH(QString, folder);
+        QFETCH(bool, added);
+        QString path = tree;
+        if (folder == QLatin1String("new"))
+            path = home->makeFolder(QStringLiteral("new"));
+        else if (folder == QLatin1String("pictures"))
+            QVERIFY(QDir().mkpath(path = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)));
+        ScriptedPicker picker;
+        picker.answers = {path};
+        VM_Manager pane(nullptr, E_Manager::fmLocal, QUuid());
+        VM_Manager other(nullptr, E_Manager::fmLocal, QUuid());
+        VM_Manager inFolder(nullptr, E_Manager::fmLocal, QUuid());
+        QVERIFY(waitIdle(&pane) && waitIdle(&other) && waitIdle(&inFolder));
+        QVERIFY(enterFolder(&inFolder, QStringLiteral("tree")));
+        const QStringList before = rootsOf(other);
+        const QStringList inside = textsOf(*inFolder.Listing());
+
+        pane.CommandCreate()->Execute();
+        QVERIFY(waitIdle(&pane));
+        VM_Manager nextStart(nullptr, E_Manager::fmLocal, QUuid());
+        QVERIFY(waitIdle(&nextStart));
+        QCOMPARE(rootsOf(nextStart).size(), before.size() + (added ? 1 : 0));
+        QCOMPARE(rootsOf(pane), rootsOf(nextStart));
+        QCOMPARE(rootsOf(other), rootsOf(nextStart));
+        QCOMPARE(textsOf(*inFolder.Listing()), inside);
+        QVERIFY(dialogs->requests.isEmpty());
+    }
+
+private:
+    // The roots a pane lists, each by its address and its name, in a fixed order.
+    static QStringList rootsOf(VM_Manager &pane) {
+        QStringList roots;
+        for (const FileItemPtr &item : pane.Listing()->items())
+            roots << item->URI() + QLatin1Char('|') + item->Name();
+        roots.sort();
+        return roots;
     }
 };
 

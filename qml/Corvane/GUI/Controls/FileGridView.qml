@@ -80,4 +80,9 @@ Item {
             }
         }
     }
+
+    FileViewPointer {
+        fbv: root.fbv
+        view: grid
+    }
 }

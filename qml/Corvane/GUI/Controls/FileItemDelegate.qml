@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Universal
 
 // What every item of a file view is besides its size and its face: its names, its tint (a drop
-// target, selected, pressed, hovered), its drop target and right tap, the drag of items out of the
-// view, and the tap and hold it forwards.
+// target, selected, pressed, hovered), its drop target, the drag of items out of the view, and the
+// tap and hold it forwards.
 ItemDelegate {
     id: item
     required property int index
@@ -49,7 +49,7 @@ ItemDelegate {
     }
     Drag.dragType: Drag.Automatic
     Drag.supportedActions: Qt.CopyAction | Qt.MoveAction | Qt.LinkAction
-    Drag.onDragFinished: fbv.DragItemsCompleted()
+    Drag.onDragFinished: fbv.DragItemsCompleted(item)
 
     onClicked: fbv.Item_Tapped(index)
     onPressAndHold: fbv.Item_Holding(index)

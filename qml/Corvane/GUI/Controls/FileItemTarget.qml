@@ -1,8 +1,8 @@
 import QtQuick
 
 // What every item of a file view is besides its face: a drop target of its own (a folder takes
-// items into itself), and the right tap. (The drag of items out of the view is the item's own
-// handler: a handler on an item over it would take the item's clicks away.)
+// items into itself). (The drag of items out of the view is the item's own handler: a handler on an
+// item over it would take the item's clicks away. The right tap is the view's: FileViewPointer.)
 Item {
     id: target
     required property QtObject fbv
@@ -17,10 +17,5 @@ Item {
         onPositionChanged: drag => target.fbv.FileBaseView_DragOver(target.row, drag, itemTarget)
         onExited: target.fbv.FileBaseView_DragLeave(target.row)
         onDropped: drop => target.fbv.FileBaseView_Drop(target.row, drop, itemTarget)
-    }
-
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: target.fbv.View_RightTapped()
     }
 }

@@ -81,4 +81,9 @@ Item {
             }
         }
     }
+
+    FileViewPointer {
+        fbv: root.fbv
+        view: list
+    }
 }

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 
 // What a file view shows around its items: the drop target of the pane's current folder (under the
-// items), the text of an empty folder, the caption of an accepted drag, the copy or move menu of a
-// drop, and the right tap.
+// items), the text of an empty folder, the caption of an accepted drag, and the copy or move menu of
+// a drop.
 Item {
     id: backdrop
     required property QtObject control
