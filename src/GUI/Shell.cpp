@@ -1,5 +1,6 @@
 #include "GUI/Shell.h"
 
+#include "GUI/AccessibleControl.h"
 #include "GUI/Components/DialogService.h"
 #include "GUI/Components/QuickDialogPresenter.h"
 #include "GUI/Components/QuickFolderPicker.h"
@@ -71,6 +72,8 @@ Shell::Shell(bool mobile, QObject *parent) : QObject(parent), m_title(QStringLit
         return;
     }
     QQmlEngine::setObjectOwnership(m_window, QQmlEngine::CppOwnership);
+    // Screen readers learn which of the window's buttons can be used.
+    AccessibleControl::Install();
     m_display = new DisplayInformation(m_window, this);
     // Before the window's own filters: an open popup filters the window's mouse presses itself.
     QCoreApplication::instance()->installEventFilter(this);

@@ -103,6 +103,7 @@ private Q_SLOTS:
             QCOMPARE(named(page, combo)->property("model").toStringList(), (QStringList{"Automatic", "On", "Off"}));
         QCOMPARE(named(page, "CmbVCardVersion")->property("currentIndex").toInt(), 0);
         QCOMPARE(Testing::unnamedControls(page->Root()), QStringList()); // for screen readers
+        QCOMPARE(Testing::glyphNames(page->Root()), QStringList());
     }
 
     // Cancel after a change: the live set, BTSettings and the file are as they were.

@@ -55,6 +55,7 @@ private Q_SLOTS:
         page->CommandSelect()->Execute(); // does nothing
         QCOMPARE(frame().BackStackDepth(), 1);
         QCOMPARE(Testing::unnamedControls(page->Root()), QStringList()); // for screen readers
+        QCOMPARE(Testing::glyphNames(page->Root()), QStringList());
     }
 
     // Previous and next step through the pages and wrap round at either end.

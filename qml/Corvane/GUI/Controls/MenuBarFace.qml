@@ -38,6 +38,7 @@ ToolButton {
                 visible: text !== ""
                 text: button.control.IconGlyph
                 font.family: Theme.iconFont
+                Accessible.ignored: true
                 font.pixelSize: Theme.iconSize
                 color: button.ink
             }

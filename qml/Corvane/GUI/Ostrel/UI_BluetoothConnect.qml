@@ -33,6 +33,7 @@ Page {
             visible: image.status !== Image.Ready
             text: "\ue1a7" // bluetooth
             font.family: Theme.iconFont
+            Accessible.ignored: true
             font.pixelSize: Theme.iconSize
             color: Universal.accent
         }
@@ -111,6 +112,7 @@ Page {
                             visible: service.highlighted
                             text: "\ue5ca" // check
                             font.family: Theme.iconFont
+                            Accessible.ignored: true
                             font.pixelSize: Theme.iconSize
                             color: Universal.accent
                         }
@@ -145,6 +147,7 @@ Page {
                     Label {
                         text: "\ue1a9" // bluetooth_disabled
                         font.family: Theme.iconFont
+                        Accessible.ignored: true
                         font.pixelSize: Theme.iconSize
                         Layout.alignment: Qt.AlignTop
                     }
@@ -207,6 +210,7 @@ Page {
                             visible: device.model.Selected
                             text: "\ue5ca" // check
                             font.family: Theme.iconFont
+                            Accessible.ignored: true
                             font.pixelSize: Theme.iconSize
                             color: Universal.accent
                         }

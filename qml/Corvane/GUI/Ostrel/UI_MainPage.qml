@@ -364,6 +364,7 @@ Item {
                     y: (parent.height - height) / 2
                     text: "\ue5cf" // expand_more
                     font.family: Theme.iconFont
+                    Accessible.ignored: true
                     font.pixelSize: Theme.iconSize
                 }
             }
@@ -519,6 +520,7 @@ Item {
                     Label {
                         text: root.glyphBluetooth
                         font.family: Theme.iconFont
+                        Accessible.ignored: true
                         font.pixelSize: root.roomy ? 64 : 32
                         color: Universal.accent
                         Layout.alignment: Qt.AlignHCenter

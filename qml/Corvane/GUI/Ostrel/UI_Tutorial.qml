@@ -80,6 +80,7 @@ Page {
             Label {
                 text: step.glyph
                 font.family: Theme.iconFont
+                Accessible.ignored: true
                 font.pixelSize: Theme.iconSize
             }
             Label {
@@ -130,6 +131,7 @@ Page {
                     Label {
                         text: Theme.glyph(root.page.CommandSelect.MenuIcon.symbol)
                         font.family: Theme.iconFont
+                        Accessible.ignored: true
                         font.pixelSize: Theme.iconSize
                     }
                     Label {
@@ -142,9 +144,10 @@ Page {
         }
 
         PageIndicator {
+            objectName: "PagePosition"
             count: pivot.count
             currentIndex: pivot.currentIndex
-            Accessible.ignored: true
+            Accessible.name: Strings.format("Tutorial_Position", [pivot.currentIndex + 1, pivot.count])
             Layout.alignment: Qt.AlignHCenter
         }
 
