@@ -408,7 +408,6 @@ Item {
                 implicitHeight: Theme.touchTarget
                 Layout.fillWidth: true
                 Accessible.name: text
-                onClicked: root.page.BtnViewSettings_Click()
             }
         }
     }
