@@ -213,6 +213,11 @@ int main(int argc, char **argv) {
             continue;
         }
         shot(type);
+        // The settings part of the way down, under the page's title.
+        if (QQuickItem *list = named(frame->Content(), "ListRoot"); list && qstrcmp(type, "UI_Settings") == 0) {
+            list->setProperty("contentY", 120);
+            shot("UI_Settings-scrolled");
+        }
         frame->GoBack();
         settle();
     }
