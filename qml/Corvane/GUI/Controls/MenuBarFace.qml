@@ -38,8 +38,8 @@ ToolButton {
                 visible: text !== ""
                 text: button.control.IconGlyph
                 font.family: Theme.iconFont
-                Accessible.ignored: true
                 font.pixelSize: Theme.iconSize
+                Accessible.ignored: true
                 color: button.ink
             }
             Image {

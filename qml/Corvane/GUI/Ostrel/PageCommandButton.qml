@@ -28,8 +28,8 @@ Button {
             text: Theme.glyph(button.command.MenuIcon.symbol)
             visible: text.length > 0
             font.family: Theme.iconFont
-            Accessible.ignored: true
             font.pixelSize: Theme.iconSize
+            Accessible.ignored: true
             color: button.Universal.foreground
             Layout.alignment: Qt.AlignHCenter
         }

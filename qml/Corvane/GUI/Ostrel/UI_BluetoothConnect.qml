@@ -33,8 +33,8 @@ Page {
             visible: image.status !== Image.Ready
             text: "\ue1a7" // bluetooth
             font.family: Theme.iconFont
-            Accessible.ignored: true
             font.pixelSize: Theme.iconSize
+            Accessible.ignored: true
             color: Universal.accent
         }
     }
@@ -112,8 +112,8 @@ Page {
                             visible: service.highlighted
                             text: "\ue5ca" // check
                             font.family: Theme.iconFont
-                            Accessible.ignored: true
                             font.pixelSize: Theme.iconSize
+                            Accessible.ignored: true
                             color: Universal.accent
                         }
                     }
@@ -147,8 +147,8 @@ Page {
                     Label {
                         text: "\ue1a9" // bluetooth_disabled
                         font.family: Theme.iconFont
-                        Accessible.ignored: true
                         font.pixelSize: Theme.iconSize
+                        Accessible.ignored: true
                         Layout.alignment: Qt.AlignTop
                     }
                     Label {
@@ -210,8 +210,8 @@ Page {
                             visible: device.model.Selected
                             text: "\ue5ca" // check
                             font.family: Theme.iconFont
-                            Accessible.ignored: true
                             font.pixelSize: Theme.iconSize
+                            Accessible.ignored: true
                             color: Universal.accent
                         }
                     }

@@ -364,8 +364,8 @@ Item {
                     y: (parent.height - height) / 2
                     text: "\ue5cf" // expand_more
                     font.family: Theme.iconFont
-                    Accessible.ignored: true
                     font.pixelSize: Theme.iconSize
+                    Accessible.ignored: true
                 }
             }
             Switch {
@@ -519,8 +519,8 @@ Item {
                     Label {
                         text: root.glyphBluetooth
                         font.family: Theme.iconFont
-                        Accessible.ignored: true
                         font.pixelSize: root.roomy ? 64 : 32
+                        Accessible.ignored: true
                         color: Universal.accent
                         Layout.alignment: Qt.AlignHCenter
                     }

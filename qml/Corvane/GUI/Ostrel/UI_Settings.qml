@@ -106,7 +106,6 @@ Page {
         background: Rectangle {
             color: root.Universal.background
             Rectangle {
-                objectName: "TitleEdge"
                 visible: !list.atYBeginning
                 anchors.left: parent.left
                 anchors.right: parent.right

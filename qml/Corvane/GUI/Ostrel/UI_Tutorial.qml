@@ -80,8 +80,8 @@ Page {
             Label {
                 text: step.glyph
                 font.family: Theme.iconFont
-                Accessible.ignored: true
                 font.pixelSize: Theme.iconSize
+                Accessible.ignored: true
             }
             Label {
                 text: step.text
@@ -131,8 +131,8 @@ Page {
                     Label {
                         text: Theme.glyph(root.page.CommandSelect.MenuIcon.symbol)
                         font.family: Theme.iconFont
-                        Accessible.ignored: true
                         font.pixelSize: Theme.iconSize
+                        Accessible.ignored: true
                     }
                     Label {
                         text: root.page.CommandSelect.MenuLabel
