@@ -1,5 +1,6 @@
 #include "GUI/Shell.h"
 
+#include "GUI/AccessibleControl.h"
 #include "GUI/Components/DialogService.h"
 #include "GUI/Components/QuickDialogPresenter.h"
 #include "GUI/Components/QuickFolderPicker.h"
@@ -18,6 +19,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlFileSelector>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -56,6 +58,9 @@ Shell::Shell(bool mobile, QObject *parent) : QObject(parent), m_title(QStringLit
     UseStyle();
     registerTypes();
     m_engine = std::make_unique<QQmlEngine>();
+    // Qt's own dialogs (the folder dialog) come in one file per style, chosen by file selector: without
+    // one the engine takes the unstyled files, which do not follow the window's look.
+    new QQmlFileSelector(m_engine.get(), m_engine.get());
     m_theme = new Xtra::Theme(mobile, m_engine.get());
     m_engine->rootContext()->setContextProperty(QStringLiteral("Theme"), m_theme);
     m_engine->rootContext()->setContextProperty(QStringLiteral("Strings"), new Xtra::Strings(m_engine.get()));
@@ -71,6 +76,8 @@ Shell::Shell(bool mobile, QObject *parent) : QObject(parent), m_title(QStringLit
         return;
     }
     QQmlEngine::setObjectOwnership(m_window, QQmlEngine::CppOwnership);
+    // Screen readers learn which of the window's buttons can be used.
+    AccessibleControl::Install();
     m_display = new DisplayInformation(m_window, this);
     // Before the window's own filters: an open popup filters the window's mouse presses itself.
     QCoreApplication::instance()->installEventFilter(this);

@@ -14,6 +14,7 @@
 #include "GUI/Ostrel/WorkerBaseFileTransfer.h"
 #include "GUI/MenuCommand.h"
 #include "GUI/Shell.h"
+#include "GUI/Xtra/Utility.h"
 #include "Platform/LocalSettings.h"
 #include "support/FolderBrowsingMode.h"
 #include "support/LocalFiles.h"
@@ -24,6 +25,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -153,6 +155,24 @@ int main(int argc, char **argv) {
         QMetaObject::invokeMethod(flyout, "close");
     }
 
+    // A file of another program dragged over the local folder's items, with the caption of the drop.
+    QQuickItem *localView = Corvane::GUI::Xtra::Utility::FindChild(page->Root(), [&](QQuickItem *item) {
+        return item->objectName() == QLatin1String("FileListView") && item->isVisible() &&
+               item->property("dataContext").value<QObject *>() == local;
+    });
+    if (QQuickItem *view = localView) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(home.path() + QStringLiteral("/Documents/notes.txt"))});
+        const QPoint at = view->mapToScene(QPointF(view->width() * 0.6, view->height() * 0.7)).toPoint();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(shell.Window(), &enter);
+        QDragMoveEvent move(at + QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(shell.Window(), &move);
+        shot("main-drag");
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(shell.Window(), &leave);
+    }
+
     // A running transfer: a video copied from the device into the local folder, slowly.
     if (auto video = TestSupport::itemWithText(*remote->Listing(), QStringLiteral("holiday video.mp4"))) {
         peer.setByteByByte(true, 0);
@@ -213,6 +233,11 @@ int main(int argc, char **argv) {
             continue;
         }
         shot(type);
+        // The settings part of the way down, under the page's title.
+        if (QQuickItem *list = named(frame->Content(), "ListRoot"); list && qstrcmp(type, "UI_Settings") == 0) {
+            list->setProperty("contentY", 120);
+            shot("UI_Settings-scrolled");
+        }
         frame->GoBack();
         settle();
     }

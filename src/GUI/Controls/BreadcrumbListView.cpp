@@ -79,8 +79,27 @@ void BreadcrumbListView::scrollToLast() {
         return;
     QMetaObject::invokeMethod(m_list, "forceLayout");
     const int last = last_count - 1;
-    if (last >= 0 && last < m_list->property("count").toInt())
-        QMetaObject::invokeMethod(m_list, "positionViewAtIndex", Q_ARG(int, last), Q_ARG(int, POSITION_END));
+    if (last < 0 || last >= m_list->property("count").toInt())
+        return;
+    m_list->setProperty("rightMargin", 0);
+    QMetaObject::invokeMethod(m_list, "positionViewAtIndex", Q_ARG(int, last), Q_ARG(int, POSITION_END));
+    // The entry at the left edge is shown whole or not at all: half an icon beside the other pane's
+    // buttons reads as theirs. The row then ends short of the last entry's end, by a margin that
+    // lets the user scroll as far.
+    const qreal left = m_list->property("contentX").toReal();
+    int cut = -1;
+    QMetaObject::invokeMethod(m_list, "indexAt", Q_RETURN_ARG(int, cut), Q_ARG(qreal, left + 0.5),
+                              Q_ARG(qreal, m_list->height() / 2));
+    if (cut < 0 || cut >= last)
+        return;
+    QQuickItem *entry = nullptr;
+    QQuickItem *next = nullptr;
+    QMetaObject::invokeMethod(m_list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, cut));
+    QMetaObject::invokeMethod(m_list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, next), Q_ARG(int, cut + 1));
+    if (!entry || !next || entry->x() >= left - 0.5)
+        return;
+    m_list->setProperty("rightMargin", next->x() - left);
+    m_list->setProperty("contentX", next->x());
 }
 
 void BreadcrumbListView::Item_Click(int index) {

@@ -12,9 +12,10 @@ class MainPivot;
 // scrolling row; the root's entry has a template of its own (the pane's kind stands for the root). A
 // click on an entry goes there. When the number of entries changes the row scrolls to the last one,
 // and stays at its end while the entries take their widths and when the row's width changes, until
-// the user moves it; a change that keeps the number of entries scrolls nothing. On phones a finger on the breadcrumb keeps the surrounding pivot
-// from swiping, so the row scrolls instead; the pivot is let go as soon as no finger is on it any
-// longer, however the touch ended.
+// the user moves it; a change that keeps the number of entries scrolls nothing. Scrolled so, the row
+// shows the entry at its left edge whole or not at all. On phones a finger on the breadcrumb keeps the
+// surrounding pivot from swiping, so the row scrolls instead; the pivot is let go as soon as no
+// finger is on it any longer, however the touch ended.
 class BreadcrumbListView : public MarkupControl {
     Q_OBJECT
     Q_PROPERTY(QString RootText READ RootText NOTIFY dataContextChanged)

@@ -289,6 +289,13 @@ void FileBaseView::setDragTarget(int row, const QString &caption) {
 }
 
 void FileBaseView::FileBaseView_DragEnter(int row, QObject *drag, QQuickItem *source) {
+    if (source && drag) {
+        const QPointF at = source->mapToItem(lvb, QPointF(drag->property("x").toReal(), drag->property("y").toReal()));
+        if (at != m_dragAt) {
+            m_dragAt = at;
+            Q_EMIT dragPointChanged();
+        }
+    }
     const auto e = DragEventArgs::FromDrag(drag, source);
     DragEnter(row, *e);
     if (e->AcceptedOperation() != 0)

@@ -40,6 +40,7 @@ class FileBaseView : public QObject {
     Q_OBJECT
     Q_PROPERTY(int DragTargetRow READ DragTargetRow NOTIFY dragTargetChanged)
     Q_PROPERTY(QString DragCaption READ DragCaption NOTIFY dragTargetChanged)
+    Q_PROPERTY(QPointF DragPoint READ DragPoint NOTIFY dragPointChanged)
     Q_PROPERTY(QColor DragTargetColor READ DragTargetColor CONSTANT)
     Q_PROPERTY(QString MenuHeader READ MenuHeader NOTIFY menuChanged)
     Q_PROPERTY(QString MenuCopyText READ MenuCopyText CONSTANT)
@@ -64,6 +65,8 @@ public:
     int DragTargetRow() const { return m_targetRow; }
     // The accepted drag's caption while it hovers over the view; empty otherwise.
     QString DragCaption() const { return m_caption; }
+    // Where the drag over the view was last, in the view's coordinates: the caption shows beside it.
+    QPointF DragPoint() const { return m_dragAt; }
     QColor DragTargetColor() const { return OK_DRAGENTER_COLOR; }
     QString MenuHeader() const { return m_header; }
     QString MenuCopyText() const;
@@ -108,6 +111,7 @@ public:
 
 Q_SIGNALS:
     void dragTargetChanged();
+    void dragPointChanged();
     void menuChanged();
     // The drop menu is to open at that point of the view.
     void menuRequested(QPointF at);
@@ -122,6 +126,7 @@ private:
     FileItemsControl *const lvb;
     int m_targetRow = -1;
     QString m_caption;
+    QPointF m_dragAt;
     QString m_header;
     QVariant m_copy;
     QVariant m_move;

@@ -4,6 +4,7 @@
 #include "GUI/Ostrel/VM_Manager.h"
 #include "support/ControlHost.h"
 #include "support/FakeFileItem.h"
+#include "support/Panes.h"
 #include "support/RecordingPresenter.h"
 #include "support/QuickShell.h"
 
@@ -138,6 +139,34 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(contentX(), 0.0);
         QCOMPARE(crumbs->LastCount(), 3);
+    }
+
+    // Scrolled to its last entry, the row shows every entry it reaches whole or not at all.
+    void showsEntriesWhole_data() {
+        QTest::addColumn<int>("entries");
+        for (int count : {3, 4, 5, 6})
+            QTest::newRow(qPrintable(QStringLiteral("%1 entries").arg(count))) << count;
+    }
+    void showsEntriesWhole() {
+        QFETCH(int, entries);
+        show(true);
+        pane->Breadcrumb()->SetItems(folders(entries));
+        QTRY_COMPARE(crumbs->LastCount(), entries);
+        // The entries the row reaches but does not show whole, once it has settled at its end.
+        const auto cut = [&] {
+            TestSupport::flushDeletions();
+            QStringList found;
+            for (int i = 0; i < entries; ++i) {
+                // An entry far from the shown part has no delegate.
+                auto *entry = host->find(QStringLiteral("BreadcrumbEntry%1").arg(i));
+                const qreal left = entry ? entry->x() - contentX() : 0;
+                if (entry && left + entry->width() > 0.5 && left < list->width() - 0.5 && !shows(i))
+                    found << QStringLiteral("entry %1 at %2").arg(i).arg(left);
+            }
+            return found;
+        };
+        QTRY_VERIFY(shows(entries - 1) && contentX() > 0);
+        QTRY_COMPARE(cut(), QStringList());
     }
 
     // A click on an entry goes there through the pane.

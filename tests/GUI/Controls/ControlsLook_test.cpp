@@ -3,6 +3,7 @@
 // for a reviewer ("controls-<width>x<height>.png").
 #include "GUI/Controls/FileBaseView.h"
 #include "GUI/Controls/FileListView.h"
+#include "GUI/Controls/MarkupControl.h"
 #include "GUI/MenuCommand.h"
 #include "GUI/Ostrel/Progress.h"
 #include "GUI/Ostrel/VM_Ambient.h"
@@ -224,6 +225,71 @@ private Q_SLOTS:
             QTest::keyClick(ui.window(), Qt::Key_Escape);
             QTRY_VERIFY(!menu->property("visible").toBool());
         }
+    }
+
+    // A transfer's card, on a phone and in the panes of larger windows: its figures (the count, the
+    // speeds, the time left) whole and inside the card, the name of the file as far as it fits, and no
+    // path for a file at the top of the transfer.
+    void transferCard_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("phone, at the top") << 360 << "/";
+        QTest::newRow("phone, in a folder") << 360 << "/DCIM/Camera/";
+        QTest::newRow("one of two panes, phone held sideways") << 320 << "/";
+        QTest::newRow("desktop pane") << 620 << "/DCIM/Camera/";
+    }
+    void transferCard() {
+        QFETCH(int, width);
+        QFETCH(QString, path);
+        Testing::QuickShell ui(true);
+        QVERIFY(ui.isShown());
+        ui.window()->resize(width, 640);
+        QTRY_COMPARE(ui.window()->contentItem()->width(), qreal(width));
+        RunningCopy copy;
+        copy.name = QStringLiteral("Holiday video 2016, the beach at sunset, uncut.mp4");
+        copy.path = path;
+        copy.count = QStringLiteral("12 / 148");
+        copy.speed = QStringLiteral("896.53 KiB/s (896.53 KiB/s)");
+        copy.eta = QStringLiteral("00:01:04");
+        Testing::ControlHost host(ui, QStringLiteral(R"(
+            import QtQuick
+            import Corvane.GUI.Controls
+            Item {
+                required property QtObject operation
+                ProgressView { objectName: "Card"; dataContext: operation; width: parent.width }
+            })"),
+                                  {{QStringLiteral("operation"), QVariant::fromValue<QObject *>(&copy)}});
+        QVERIFY2(host.root(), qPrintable(host.errors()));
+        host.root()->setSize(ui.window()->contentItem()->size());
+        auto *view = host.find<Corvane::GUI::Controls::MarkupControl>(QStringLiteral("Card"));
+        QVERIFY(view);
+        QQuickItem *card = view->Root()->property("item").value<QQuickItem *>();
+        QVERIFY(card);
+        ui.settle();
+        QCOMPARE(card->width(), qreal(width));
+
+        QList<QRectF> places;
+        for (const QString &figure : {copy.count, copy.speed, copy.eta}) {
+            QQuickItem *shown = Xtra::Utility::FindChild(card, [&](QQuickItem *item) {
+                return item->isVisible() && item->property("text").toString() == figure;
+            });
+            QVERIFY2(shown, qPrintable(figure));
+            QVERIFY2(!shown->property("truncated").toBool() && shown->property("lineCount").toInt() == 1, qPrintable(figure));
+            // Drawn within its place (layouts give whole pixels), its place within the card and clear of the others.
+            QVERIFY2(shown->property("contentWidth").toReal() < shown->width() + 1, qPrintable(figure));
+            const QRectF place = shown->mapRectToItem(card, QRectF(0, 0, shown->width(), shown->height()));
+            QVERIFY2(place.left() >= 0 && place.right() <= card->width() + 0.5, qPrintable(figure));
+            for (const QRectF &other : std::as_const(places))
+                QVERIFY2(!place.intersects(other), qPrintable(figure));
+            places << place;
+        }
+        QQuickItem *folder = Testing::QuickShell::named(card, QStringLiteral("TransferPath"));
+        QVERIFY(folder);
+        QCOMPARE(folder->isVisible(), path != QLatin1String("/"));
+        Xtra::Utility::FindChild(card, [&](QQuickItem *item) {
+            [&] { QVERIFY2(!item->isVisible() || item->property("text").toString() != QLatin1String("/"), "a lone separator"); }();
+            return false;
+        });
     }
 };
 

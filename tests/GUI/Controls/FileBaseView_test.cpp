@@ -24,6 +24,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Corvane::GUI;
 using namespace Corvane::GUI::Controls;
 using namespace Corvane::GUI::Ostrel;
@@ -338,6 +341,30 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(tree + "/pipe") && !QFileInfo::exists(tree + "/folder-link"));
         QVERIFY2(dialogs->requests.isEmpty(), qPrintable(dialogs->Titles().join(u',')));
         QVERIFY(itemWithText(*one->Listing(), QStringLiteral("x.txt")));
+    }
+
+    // The caption of an accepted drag stands beside the pointer and follows it, within the view (never
+    // under what is above it), below the pointer where there is no room above.
+    void captionBesideThePointer() {
+        std::unique_ptr<QMimeData> data(urls({outside + "/x.txt"}));
+        const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        QQuickItem *file = row(list, QStringLiteral("a.txt"));
+        for (const QPoint &at : {below(list), Testing::QuickShell::centre(file), (view.topLeft() + QPointF(6, 4)).toPoint()}) {
+            QVERIFY(hover(at, *data).accepted);
+            QQuickItem *caption = Testing::QuickShell::named(list, QStringLiteral("DragCaption"));
+            QVERIFY(caption);
+            QTRY_VERIFY(caption->isVisible());
+            QVERIFY(!list->Fbv()->DragCaption().isEmpty());
+            const QRectF shown = caption->mapRectToScene(QRectF(0, 0, caption->width(), caption->height()));
+            QVERIFY2(view.contains(shown), qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
+            // Near it: within a touch target of the point the drag is at.
+            const QPointF pointer = at + QPoint(1, 1);
+            const qreal dx = std::max({shown.left() - pointer.x(), pointer.x() - shown.right(), 0.0});
+            const qreal dy = std::max({shown.top() - pointer.y(), pointer.y() - shown.bottom(), 0.0});
+            QVERIFY2(std::hypot(dx, dy) <= 48, qPrintable(QStringLiteral("at %1,%2").arg(at.x()).arg(at.y())));
+        }
+        leave();
+        QVERIFY(list->Fbv()->DragCaption().isEmpty());
     }
 
     // A drop on a folder item offers that folder; move takes the files out of the other program's

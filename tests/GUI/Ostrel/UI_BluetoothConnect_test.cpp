@@ -210,6 +210,7 @@ private Q_SLOTS:
             QVERIFY2(item(page, name) && item(page, name)->isVisible(), name);
 
         QCOMPARE(Testing::unnamedControls(page->Root()), QStringList());
+        QCOMPARE(Testing::glyphNames(page->Root()), QStringList());
         QStringList small;
         int buttons = 0;
         const int target = ui->shell().Theme()->touchTarget();

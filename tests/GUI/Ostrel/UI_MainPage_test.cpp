@@ -20,6 +20,7 @@
 #include "GUI/Ostrel/ViewSettings.h"
 #include "GUI/Xtra/Utility.h"
 #include "Platform/LocalSettings.h"
+#include "Platform/Resources.h"
 #include "Platform/Storage/ApplicationData.h"
 #include "Platform/SystemNavigation.h"
 #include "support/AccessibleNames.h"
@@ -31,6 +32,7 @@
 #include "support/RecordingPresenter.h"
 #include "support/TempHome.h"
 
+#include <QAccessible>
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -124,6 +126,17 @@ class UI_MainPageTest : public QObject {
     }
     VM_Manager *localPane() { return workspace()->ambientAt(0)->One(); }
     VM_Manager *bluetoothPane() { return workspace()->ambientAt(0)->Two(); }
+    // The button of the pane's command bar that runs command; null when none is shown.
+    QQuickItem *barButton(const MenuCommand *command) {
+        QQuickItem *button = nullptr;
+        Corvane::GUI::Xtra::Utility::FindChild(page()->Root(), [&](QQuickItem *item) {
+            auto *bar = qobject_cast<Controls::MenuBarControl *>(item);
+            if (bar && bar->isVisible() && bar->MenuCommand() == command)
+                button = Corvane::GUI::Xtra::Utility::FindChild(bar, "QQuickAbstractButton");
+            return button != nullptr;
+        });
+        return button;
+    }
     bool enterFolder(VM_Manager *pane) {
         return TestSupport::enterFolder(pane, QFileInfo(folder).fileName()) && !pane->IsRoot();
     }
@@ -224,13 +237,52 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(flyout, "open");
         QTRY_VERIFY(flyout->property("opened").toBool());
         QTest::qWait(50);
-        QCOMPARE(Testing::unnamedControls(page()->Root()), QStringList());
-        QCOMPARE(Testing::unnamedControls(flyout->property("contentItem").value<QQuickItem *>()), QStringList());
+        const auto told = [](QQuickItem *root) {
+            return Testing::unnamedControls(root) + Testing::glyphNames(root) + Testing::misreportedStates(root);
+        };
+        QCOMPARE(told(page()->Root()), QStringList());
+        QCOMPARE(told(flyout->property("contentItem").value<QQuickItem *>()), QStringList());
         QMetaObject::invokeMethod(flyout, "close");
         ui->window()->resize(360, 640);
         QTRY_COMPARE(page()->VisualState(), QStringLiteral("SingleManager"));
         QTest::qWait(50);
-        QCOMPARE(Testing::unnamedControls(page()->Root()), QStringList());
+        QCOMPARE(told(page()->Root()), QStringList());
+    }
+
+    // A screen reader is told which buttons can be used, as they are drawn, also when that changes:
+    // Up at the local root cannot be used, in a folder it can; the view settings of a pane without a
+    // device cannot.
+    void accessibleStates() {
+        QVERIFY(show(true, {360, 640}));
+        QTRY_COMPARE(page()->VisualState(), QStringLiteral("SingleManager"));
+        QQuickItem *up = barButton(localPane()->CommandBack());
+        QVERIFY(up);
+        QVERIFY(!up->isEnabled());
+        QVERIFY(QAccessible::queryAccessibleInterface(up)->state().disabled);
+        QCOMPARE(Testing::misreportedStates(page()->Root()), QStringList());
+
+        // A tap on a folder enters it.
+        QTRY_COMPARE(shown("FileListView").size(), 1);
+        const int row = int(localPane()->Listing()->indexOf(TestSupport::itemWithText(*localPane()->Listing(), "Work")));
+        QQuickItem *work = Testing::QuickShell::named(shown("FileListView").first(), QStringLiteral("FileItem%1").arg(row));
+        QTRY_VERIFY(work && work->isVisible() && work->height() > 0);
+        QVERIFY(ui->click(work));
+        QTRY_VERIFY(!localPane()->IsRoot());
+        QVERIFY(TestSupport::waitIdle(localPane()));
+        QVERIFY(up->isEnabled());
+        QVERIFY(!QAccessible::queryAccessibleInterface(up)->state().disabled);
+        QCOMPARE(Testing::misreportedStates(page()->Root()), QStringList());
+
+        named("SingleView")->setProperty("selectedIndex", 1);
+        QQuickItem *view = nullptr;
+        for (QQuickItem *button : shown("BtnView"))
+            for (QQuickItem *up = button; up && !view; up = up->parentItem())
+                if (up->property("pane").value<QObject *>() == bluetoothPane())
+                    view = button;
+        QVERIFY(view);
+        QVERIFY(!view->isEnabled());
+        QVERIFY(QAccessible::queryAccessibleInterface(view)->state().disabled);
+        QCOMPARE(Testing::misreportedStates(page()->Root()), QStringList());
     }
 
     // Leaving the page for another one writes the state, of the kinds it is read back with.
@@ -763,11 +815,29 @@ private Q_SLOTS:
         page()->ViewSettingsRadioButton_Checked(settings, QVariant());
         QCOMPARE(settings->ViewMode(), 0u);
         page()->ViewSettingsRadioButton_Checked(settings, 1);
-        // The toggle closes the flyout; closing applies the settings to this folder.
+        // The switch to settings of this folder's own leaves the flyout open for the others: a sort by
+        // size, from the sort list.
         QVERIFY(ui->click(named("BtnViewSettings")));
+        QVERIFY(named("BtnViewSettings")->property("checked").toBool());
+        QTest::qWait(50);
+        QVERIFY(flyout->property("opened").toBool());
+        QVERIFY(ui->click(named("CmbSortMode")));
+        const QString bySize = Platform::Resources::getString(QStringLiteral("Main_SortSize"));
+        QQuickItem *size = nullptr;
+        QTRY_VERIFY((size = Corvane::GUI::Xtra::Utility::FindChild(ui->window()->contentItem(), [&](QQuickItem *item) {
+                         return item->inherits("QQuickItemDelegate") && item->isVisible() && item->height() > 0 &&
+                                item->property("text").toString() == bySize;
+                     })));
+        QTest::qWait(50);
+        QVERIFY(ui->click(size));
+        QTRY_COMPARE(settings->SortMode(), 2u);
+        QVERIFY(flyout->property("opened").toBool());
+        // A tap beside the flyout closes it; closing applies the settings to this folder.
+        QTest::mouseClick(ui->window(), Qt::LeftButton, {}, QPoint(4, ui->window()->height() - 4));
         QTRY_VERIFY(!flyout->property("visible").toBool());
         QVERIFY(pane->ViewSettings()->IsCurrentFolder());
         QCOMPARE(pane->ViewSettings()->ViewMode(), 1u);
+        QCOMPARE(pane->ViewSettings()->SortMode(), 2u);
     }
 };
 

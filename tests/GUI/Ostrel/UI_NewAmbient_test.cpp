@@ -71,6 +71,7 @@ private Q_SLOTS:
         QCOMPARE(page->CommandCancel()->MenuLabel(), QStringLiteral("Cancel"));
         QVERIFY(page->CommandAccept()->MenuEnabled() && page->CommandCancel()->MenuEnabled());
         QCOMPARE(Testing::unnamedControls(page->Root()), QStringList()); // for screen readers
+        QCOMPARE(Testing::glyphNames(page->Root()), QStringList());
     }
 
     // Accept adds one ambient: a local pane and one of the chosen kind, under the name typed without

@@ -10,10 +10,12 @@
 #include "support/Screenshots.h"
 #include "support/TempHome.h"
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -103,6 +105,35 @@ private Q_SLOTS:
             QCOMPARE(named(page, combo)->property("model").toStringList(), (QStringList{"Automatic", "On", "Off"}));
         QCOMPARE(named(page, "CmbVCardVersion")->property("currentIndex").toInt(), 0);
         QCOMPARE(Testing::unnamedControls(page->Root()), QStringList()); // for screen readers
+        QCOMPARE(Testing::glyphNames(page->Root()), QStringList());
+    }
+
+    // Turned by the wheel, the settings pass under the page's title, which has an edge all along its
+    // foot while they do, and none at the top of the list.
+    void titleEdgeWhileScrolled() {
+        UI_Settings *page = open();
+        QVERIFY(page);
+        QQuickItem *list = named(page, "ListRoot");
+        QQuickItem *title = named(page, "PageTitle");
+        QVERIFY(list && title);
+        // The share of the title's last row of pixels that is not the page's background.
+        const auto edge = [&] {
+            ui->settle();
+            const QImage shot = ui->window()->grabWindow();
+            const int y = int(title->mapToScene(QPointF(0, title->height())).y()) - 1;
+            const QRgb background = shot.pixel(shot.width() / 2, y - 2);
+            int drawn = 0;
+            for (int x = 0; x < shot.width(); ++x)
+                drawn += shot.pixel(x, y) != background;
+            return double(drawn) / shot.width();
+        };
+        QCOMPARE(edge(), 0.0);
+        const QPointF over = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+        QWheelEvent wheel(over, ui->window()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(ui->window(), &wheel);
+        QTRY_VERIFY(list->property("contentY").toReal() > 0);
+        QCOMPARE(edge(), 1.0);
     }
 
     // Cancel after a change: the live set, BTSettings and the file are as they were.

@@ -55,6 +55,7 @@ private Q_SLOTS:
         page->CommandSelect()->Execute(); // does nothing
         QCOMPARE(frame().BackStackDepth(), 1);
         QCOMPARE(Testing::unnamedControls(page->Root()), QStringList()); // for screen readers
+        QCOMPARE(Testing::glyphNames(page->Root()), QStringList());
     }
 
     // Previous and next step through the pages and wrap round at either end.
@@ -79,6 +80,9 @@ private Q_SLOTS:
         named(page, "RootPivot")->setProperty("currentIndex", from < 0 ? count - 1 : from);
         QVERIFY(ui->click(named(page, qPrintable(button))));
         QCOMPARE(page->SelectedIndex(), to < 0 ? count - 1 : to);
+        // A screen reader hears where the dots stand.
+        QCOMPARE(Testing::QuickShell::accessibleName(named(page, "PagePosition")),
+                 QStringLiteral("Page %1 of %2").arg(page->SelectedIndex() + 1).arg(count));
     }
 
     // Without pages, previous and next do nothing.

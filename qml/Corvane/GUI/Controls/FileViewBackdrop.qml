@@ -29,11 +29,15 @@ Item {
         opacity: 0.6
     }
 
+    // Beside the pointer, above it where there is room (a finger would hide it below), over the items
+    // and within the view, never under the pane's header.
     DragCaption {
         objectName: "DragCaption"
-        anchors.top: parent.top
-        anchors.topMargin: Theme.spacing
-        anchors.horizontalCenter: parent.horizontalCenter
+        readonly property point at: parent.mapFromItem(backdrop.control, backdrop.fbv.DragPoint)
+        readonly property real above: at.y - height - Theme.margin
+        parent: backdrop.parent
+        x: Math.max(0, Math.min(at.x - width / 2, parent.width - width))
+        y: Math.max(0, Math.min(above >= 0 ? above : at.y + Theme.margin + Theme.spacing, parent.height - height))
         text: backdrop.fbv.DragCaption
     }
 

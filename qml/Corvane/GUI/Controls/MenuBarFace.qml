@@ -39,6 +39,7 @@ ToolButton {
                 text: button.control.IconGlyph
                 font.family: Theme.iconFont
                 font.pixelSize: Theme.iconSize
+                Accessible.ignored: true
                 color: button.ink
             }
             Image {

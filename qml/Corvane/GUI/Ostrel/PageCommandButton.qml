@@ -29,6 +29,7 @@ Button {
             visible: text.length > 0
             font.family: Theme.iconFont
             font.pixelSize: Theme.iconSize
+            Accessible.ignored: true
             color: button.Universal.foreground
             Layout.alignment: Qt.AlignHCenter
         }

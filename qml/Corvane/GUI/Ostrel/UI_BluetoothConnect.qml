@@ -34,6 +34,7 @@ Page {
             text: "\ue1a7" // bluetooth
             font.family: Theme.iconFont
             font.pixelSize: Theme.iconSize
+            Accessible.ignored: true
             color: Universal.accent
         }
     }
@@ -112,6 +113,7 @@ Page {
                             text: "\ue5ca" // check
                             font.family: Theme.iconFont
                             font.pixelSize: Theme.iconSize
+                            Accessible.ignored: true
                             color: Universal.accent
                         }
                     }
@@ -146,6 +148,7 @@ Page {
                         text: "\ue1a9" // bluetooth_disabled
                         font.family: Theme.iconFont
                         font.pixelSize: Theme.iconSize
+                        Accessible.ignored: true
                         Layout.alignment: Qt.AlignTop
                     }
                     Label {
@@ -208,6 +211,7 @@ Page {
                             text: "\ue5ca" // check
                             font.family: Theme.iconFont
                             font.pixelSize: Theme.iconSize
+                            Accessible.ignored: true
                             color: Universal.accent
                         }
                     }

@@ -365,6 +365,7 @@ Item {
                     text: "\ue5cf" // expand_more
                     font.family: Theme.iconFont
                     font.pixelSize: Theme.iconSize
+                    Accessible.ignored: true
                 }
             }
             Switch {
@@ -407,7 +408,6 @@ Item {
                 implicitHeight: Theme.touchTarget
                 Layout.fillWidth: true
                 Accessible.name: text
-                onClicked: root.page.BtnViewSettings_Click()
             }
         }
     }
@@ -520,6 +520,7 @@ Item {
                         text: root.glyphBluetooth
                         font.family: Theme.iconFont
                         font.pixelSize: root.roomy ? 64 : 32
+                        Accessible.ignored: true
                         color: Universal.accent
                         Layout.alignment: Qt.AlignHCenter
                     }

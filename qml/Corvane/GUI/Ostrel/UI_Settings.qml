@@ -94,12 +94,26 @@ Page {
     ]
 
     header: Label {
+        objectName: "PageTitle"
         text: Strings.get("Settings_Title")
         font.pixelSize: 24
         font.weight: Font.Light
         padding: Theme.margin
         bottomPadding: Theme.spacing
         elide: Text.ElideRight
+        // The settings scroll under the title, which has an edge while they do: a field cut off at
+        // the title's foot is then plainly under it, not part of it.
+        background: Rectangle {
+            color: root.Universal.background
+            Rectangle {
+                visible: !list.atYBeginning
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: root.Universal.chromeHighColor
+            }
+        }
     }
 
     Flickable {

@@ -81,6 +81,7 @@ Page {
                 text: step.glyph
                 font.family: Theme.iconFont
                 font.pixelSize: Theme.iconSize
+                Accessible.ignored: true
             }
             Label {
                 text: step.text
@@ -131,6 +132,7 @@ Page {
                         text: Theme.glyph(root.page.CommandSelect.MenuIcon.symbol)
                         font.family: Theme.iconFont
                         font.pixelSize: Theme.iconSize
+                        Accessible.ignored: true
                     }
                     Label {
                         text: root.page.CommandSelect.MenuLabel
@@ -142,9 +144,10 @@ Page {
         }
 
         PageIndicator {
+            objectName: "PagePosition"
             count: pivot.count
             currentIndex: pivot.currentIndex
-            Accessible.ignored: true
+            Accessible.name: Strings.format("Tutorial_Position", [pivot.currentIndex + 1, pivot.count])
             Layout.alignment: Qt.AlignHCenter
         }
 

@@ -45,7 +45,10 @@ Pane {
                         Layout.fillWidth: true
                     }
                     Label {
+                        objectName: "TransferPath"
                         text: card.text("TransferPath")
+                        // The top folder of the transfer is only a separator: nothing to show.
+                        visible: text !== "" && text !== "/"
                         elide: Text.ElideMiddle
                         font.pixelSize: 12
                         opacity: 0.65
@@ -66,18 +69,42 @@ Pane {
             indeterminate: !card.current || card.current.IsIndeterminate
             Layout.fillWidth: true
         }
-        RowLayout {
+        // The figures are shown whole: the count, the speed and the time left in one line when they
+        // fit side by side, else the speed in a line of its own under the other two.
+        Item {
+            id: figures
+            // The width of the speed in one line.
+            readonly property real speedWidth: Math.ceil(speedText.advanceWidth)
+            readonly property bool oneLine: count.implicitWidth + speedWidth + eta.implicitWidth
+                                            + 2 * Theme.margin <= width
+            implicitHeight: oneLine ? eta.height : eta.height + speed.height
             Layout.fillWidth: true
-            spacing: Theme.spacing
-            Label { text: card.text("TransferCount") }
             Label {
-                readonly property string speed: card.text("TransferSpeed")
-                readonly property string eta: card.text("TransferETA")
-                text: speed !== "" && eta !== "" ? speed + "  ·  " + eta : speed + eta
+                id: count
+                text: card.text("TransferCount")
+            }
+            Label {
+                id: speed
+                text: card.text("TransferSpeed")
                 opacity: 0.8
-                elide: Text.ElideLeft
+                y: figures.oneLine ? 0 : eta.height
+                anchors.right: figures.oneLine ? eta.left : parent.right
+                anchors.rightMargin: figures.oneLine ? Theme.margin : 0
+                width: Math.min(figures.speedWidth, figures.width)
+                // Wider than the card only in a pane too narrow for any line of figures.
+                wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignRight
-                Layout.fillWidth: true
+            }
+            Label {
+                id: eta
+                text: card.text("TransferETA")
+                opacity: 0.8
+                anchors.right: parent.right
+            }
+            TextMetrics {
+                id: speedText
+                font: speed.font
+                text: speed.text
             }
         }
         ProgressBar {
