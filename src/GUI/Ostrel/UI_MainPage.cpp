@@ -428,6 +428,11 @@ void UI_MainPage::ActionBarButton_Drop(QObject *sender, QObject *args) {
 
 // ---- the view-settings flyout ----
 
+void UI_MainPage::BtnViewSettings_Click() {
+    if (QObject *flyout = FindName(QStringLiteral("FlyoutViewSettings")))
+        QMetaObject::invokeMethod(flyout, "close");
+}
+
 void UI_MainPage::ViewSettingsRadioButton_Checked(QObject *sender, const QVariant &tag) {
     auto *settings = qobject_cast<ViewSettings *>(sender);
     if (!settings)

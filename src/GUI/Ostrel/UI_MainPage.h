@@ -103,8 +103,7 @@ public:
     Q_INVOKABLE void ActionBarButton_DragEnter(QObject *sender, QObject *e);
     Q_INVOKABLE void ActionBarButton_DragLeave(QObject *sender, QObject *e);
     Q_INVOKABLE void ActionBarButton_Drop(QObject *sender, QObject *e);
-    // The view settings' flyout. Its scope switch (whether the settings belong to the current folder)
-    // leaves it open, so the other settings can be chosen for that scope; closing it applies them.
+    Q_INVOKABLE void BtnViewSettings_Click();
     // viewSettings: the flyout's pane's view settings; tag: the radio button's tag.
     Q_INVOKABLE void ViewSettingsRadioButton_Checked(QObject *viewSettings, const QVariant &tag);
     Q_INVOKABLE void ViewSettingsFlyout_Opened(QObject *viewSettings);

@@ -20,7 +20,6 @@
 #include "GUI/Ostrel/ViewSettings.h"
 #include "GUI/Xtra/Utility.h"
 #include "Platform/LocalSettings.h"
-#include "Platform/Resources.h"
 #include "Platform/Storage/ApplicationData.h"
 #include "Platform/SystemNavigation.h"
 #include "support/AccessibleNames.h"
@@ -815,29 +814,11 @@ private Q_SLOTS:
         page()->ViewSettingsRadioButton_Checked(settings, QVariant());
         QCOMPARE(settings->ViewMode(), 0u);
         page()->ViewSettingsRadioButton_Checked(settings, 1);
-        // The switch to settings of this folder's own leaves the flyout open for the others: a sort by
-        // size, from the sort list.
+        // The toggle closes the flyout; closing applies the settings to this folder.
         QVERIFY(ui->click(named("BtnViewSettings")));
-        QVERIFY(named("BtnViewSettings")->property("checked").toBool());
-        QTest::qWait(50);
-        QVERIFY(flyout->property("opened").toBool());
-        QVERIFY(ui->click(named("CmbSortMode")));
-        const QString bySize = Platform::Resources::getString(QStringLiteral("Main_SortSize"));
-        QQuickItem *size = nullptr;
-        QTRY_VERIFY((size = Corvane::GUI::Xtra::Utility::FindChild(ui->window()->contentItem(), [&](QQuickItem *item) {
-                         return item->inherits("QQuickItemDelegate") && item->isVisible() && item->height() > 0 &&
-                                item->property("text").toString() == bySize;
-                     })));
-        QTest::qWait(50);
-        QVERIFY(ui->click(size));
-        QTRY_COMPARE(settings->SortMode(), 2u);
-        QVERIFY(flyout->property("opened").toBool());
-        // A tap beside the flyout closes it; closing applies the settings to this folder.
-        QTest::mouseClick(ui->window(), Qt::LeftButton, {}, QPoint(4, ui->window()->height() - 4));
         QTRY_VERIFY(!flyout->property("visible").toBool());
         QVERIFY(pane->ViewSettings()->IsCurrentFolder());
         QCOMPARE(pane->ViewSettings()->ViewMode(), 1u);
-        QCOMPARE(pane->ViewSettings()->SortMode(), 2u);
     }
 };
 

@@ -408,6 +408,7 @@ Item {
                 implicitHeight: Theme.touchTarget
                 Layout.fillWidth: true
                 Accessible.name: text
+                onClicked: root.page.BtnViewSettings_Click()
             }
         }
     }
