@@ -37,10 +37,17 @@ MainPivot {
     }
 })");
 
+// A folder that lists as empty: a pane can go to it.
+class EmptyFolder : public FakeFileItem {
+public:
+    explicit EmptyFolder(const QString &name) : FakeFileItem(Corvane::LIB::FileEngine::ItemInfo(true, name)) {}
+    FileListingPtr GetListing(const Platform::CancellationToken &) override { return std::make_shared<FileListing>(); }
+};
+
 FileListingPtr folders(int count) {
     auto list = std::make_shared<FileListing>();
     for (int i = 0; i < count; ++i)
-        list->append(FakeFileItem::folder(QStringLiteral("A rather long folder name %1").arg(i)));
+        list->append(std::make_shared<EmptyFolder>(QStringLiteral("A rather long folder name %1").arg(i)));
     return list;
 }
 
@@ -177,9 +184,16 @@ private Q_SLOTS:
         QCOMPARE(Testing::QuickShell::accessibleName(entry), pane->Breadcrumb()->at(1)->Text());
         // The pane goes back to that entry: the later ones leave the breadcrumb.
         pane->Breadcrumb()->Add(FakeFileItem::folder(QStringLiteral("deeper")));
+        // The row scrolls to the new last entry after its next layout: clicked once it stands still.
+        QTRY_VERIFY(shows(2));
+        ui->settle();
+        QVERIFY(shows(1));
         QVERIFY(ui->click(entry));
         QTRY_COMPARE(pane->Breadcrumb()->Count(), 2);
         QTRY_VERIFY(!pane->IsWorking());
+        // Listed, the folder stays where the pane went.
+        QCOMPARE(pane->Breadcrumb()->Count(), 2);
+        QVERIFY(dialogs->requests.isEmpty());
     }
 
     // On a phone a finger on the breadcrumb keeps the pivot from swiping until it is lifted; on a
