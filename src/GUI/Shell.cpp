@@ -9,6 +9,7 @@
 #include "GUI/DisplayInformation.h"
 #include "GUI/Frame.h"
 #include "GUI/MarkupElement.h"
+#include "GUI/Xtra/ModalState.h"
 #include "GUI/Xtra/Strings.h"
 #include "GUI/Xtra/Theme.h"
 #include "Platform/SystemNavigation.h"
@@ -64,6 +65,8 @@ Shell::Shell(bool mobile, QObject *parent) : QObject(parent), m_title(QStringLit
     m_theme = new Xtra::Theme(mobile, m_engine.get());
     m_engine->rootContext()->setContextProperty(QStringLiteral("Theme"), m_theme);
     m_engine->rootContext()->setContextProperty(QStringLiteral("Strings"), new Xtra::Strings(m_engine.get()));
+    auto *modal = new Xtra::ModalState(m_engine.get());
+    m_engine->rootContext()->setContextProperty(QStringLiteral("Modal"), modal);
     MarkupElement::SetEngine(m_engine.get());
 
     QQmlComponent component(m_engine.get(), SHELL_MARKUP);
@@ -76,6 +79,7 @@ Shell::Shell(bool mobile, QObject *parent) : QObject(parent), m_title(QStringLit
         return;
     }
     QQmlEngine::setObjectOwnership(m_window, QQmlEngine::CppOwnership);
+    modal->setWindow(m_window);
     // Screen readers learn which of the window's buttons can be used.
     AccessibleControl::Install();
     m_display = new DisplayInformation(m_window, this);

@@ -679,8 +679,8 @@ private Q_SLOTS:
 
     // Drags with the mouse onto a folder of the other pane and onto the pane's own Delete button, whose
     // question then opens: the dragged item is not left pressed. While the question is open, a press
-    // and move on it where an item lies beneath starts no drag, and no drag over the views or the bar
-    // beneath is taken.
+    // and move on it where an item lies beneath starts no drag nor takes its button's click away, and
+    // no drag over the views or the bar beneath is taken.
     void dragsAndAQuestion() {
         QVERIFY(showTwoLocalPanes());
         VM_Manager *a = workspace()->ambientAt(1)->One();
@@ -787,8 +787,19 @@ private Q_SLOTS:
         QVERIFY(!menuB->property("visible").toBool());
         QCOMPARE(ui->shownDialogs(), 1);
 
-        // No: nothing is deleted.
-        QVERIFY(ui->click(ui->command(1)));
+        // No, pressed where an item of b lies beneath and let go a little aside, as a hand does: the
+        // click is the button's, nothing beneath takes it over. Nothing is deleted.
+        QQuickItem *no = ui->command(1);
+        const QPoint at = Testing::QuickShell::centre(no);
+        bool beneath = false;
+        for (int index = 0; index < b->Listing()->Count(); ++index)
+            if (QQuickItem *item = row(viewB, index); item && item->isVisible())
+                beneath = beneath || item->mapRectToScene(item->boundingRect()).contains(at);
+        QVERIFY(beneath);
+        QTest::mousePress(ui->window(), Qt::LeftButton, {}, at);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(ui->window(), at + QPoint(5 * step, 0));
+        QTest::mouseRelease(ui->window(), Qt::LeftButton, {}, at + QPoint(20, 0));
         QTRY_COMPARE(ui->shownDialogs(), 0);
         QVERIFY(TestSupport::waitIdle(a));
         QVERIFY(QFile::exists(draggedFile));

@@ -33,9 +33,11 @@ ItemDelegate {
         row: item.index
     }
 
-    // A drag of items out of the view, by mouse or pen (a finger scrolls, and holds to select).
+    // A drag of items out of the view, by mouse or pen (a finger scrolls, and holds to select). Off
+    // under a question or a menu, whose buttons it would otherwise take a moving press from.
     DragHandler {
         target: null
+        enabled: !Modal.open
         acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad | PointerDevice.Stylus
         onActiveChanged: {
             if (!active)
