@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -59,6 +60,26 @@ QQuickItem *shownList(Page *page) {
         return false;
     });
     return found;
+}
+
+// Runs the event loop until done() holds, asking every 5 ms, or until timeout_ms have passed. Unlike
+// QTest::qWaitFor, which sleeps 10 ms between its questions, it never holds the UI thread itself, so
+// the stalls measured meanwhile are the program's own.
+template <typename Done>
+bool waitFor(const Done &done, int timeout_ms) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer ask;
+    ask.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ask, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
+    ask.start(5);
+    loop.exec();
+    return done();
 }
 
 } // namespace
@@ -132,10 +153,10 @@ int main(int argc, char **argv) {
         const int resetsBefore = resets;
         act();
         bool ready = false;
-        const bool done = QTest::qWaitFor(
+        const bool done = waitFor(
             [&] {
-                QQuickItem *list = shownList(frame->Content());
                 if (!ready) {
+                    QQuickItem *list = shownList(frame->Content());
                     ready = !pane->IsWorking() && resets > resetsBefore && pane->Listing()->Count() == FILES && list &&
                             list->property("count").toInt() == FILES && shown();
                     if (!ready)
