@@ -14,8 +14,8 @@ namespace Corvane::GUI {
 // reported enabled. This interface answers as Qt Quick's own does (role, name, description, state,
 // place in the tree, the press, toggle and focus actions), read through the public properties of the
 // item and of its Accessible attached object, and reports a disabled item as disabled and not
-// focusable, and does none of its actions; screen readers hear of each change of it. (Actions that markup adds with Accessible's
-// action handlers are not offered: the program's markup has none.)
+// focusable, and does none of its actions; screen readers hear of each change of it. (Actions that
+// markup adds with Accessible's action handlers are not offered: the program's markup has none.)
 class AccessibleControl : public QAccessibleObject, public QAccessibleActionInterface {
 public:
     explicit AccessibleControl(QQuickItem *item);

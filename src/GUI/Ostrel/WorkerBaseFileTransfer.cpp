@@ -469,26 +469,21 @@ void WorkerBaseFileTransfer::refuseExisting(const FileItemPtr &folder, const Fil
     names->insert(text.toCaseFolded());
 }
 
-bool WorkerBaseFileTransfer::silentDelete(const FileItemPtr &item) {
+bool WorkerBaseFileTransfer::removeSource(const FileItemPtr &item) {
     if (!item->CanDelete())
         return false;
     try {
         // A moved source is not a deleted one: a local file or folder goes for good, never into the
         // trash. A root (a picked folder) keeps its own delete, which only forgets it.
-        if (const auto storage = storageOf(item); storage && !item->IsRoot()) {
+        if (const auto storage = storageOf(item); storage && !item->IsRoot())
             storage->Delete(Storage::StorageDeleteOption::PermanentDelete, canc);
-            return true;
-        }
-        return item->Delete(canc);
+        else if (!item->Delete(canc))
+            return false;
     } catch (...) {
         return false;
     }
-}
-
-bool WorkerBaseFileTransfer::removeSource(const FileItemPtr &item) {
-    const bool gone = silentDelete(item);
-    removed = removed || gone;
-    return gone;
+    removed = true;
+    return true;
 }
 
 void WorkerBaseFileTransfer::itemProgress(const QString &name, const QString &path) {

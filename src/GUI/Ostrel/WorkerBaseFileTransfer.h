@@ -183,9 +183,8 @@ private:
     // Copies source into target chunk by chunk; true when the end of the source was reached.
     bool TransferData(Platform::ByteStream &source, Platform::ByteStream &target);
     void itemProgress(const QString &name, const QString &path);
-    // Removes a moved source for good when it allows that; false when it stays, whatever the reason.
-    bool silentDelete(const LIB::FileEngine::FileItemPtr &item);
-    // silentDelete, and a note of what went.
+    // Removes a moved source for good when it allows that, and notes that one went; false when it
+    // stays, whatever the reason.
     bool removeSource(const LIB::FileEngine::FileItemPtr &item);
 
     bool temporary = false;

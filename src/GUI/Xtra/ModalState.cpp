@@ -17,21 +17,17 @@ void ModalState::setWindow(QQuickWindow *window) {
 }
 
 void ModalState::watch() {
-    // Nothing to follow while the window goes.
-    QQuickItem *content = m_window ? m_window->contentItem() : nullptr;
-    if (content)
-        for (QQuickItem *layer : content->childItems()) {
-            if (!layer->inherits("QQuickOverlay"))
-                continue;
-            connect(layer, &QQuickItem::childrenChanged, this, &ModalState::watch,
-                    Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-            for (QQuickItem *popup : layer->childItems())
-                connect(popup, &QQuickItem::visibleChanged, this, &ModalState::update, Qt::UniqueConnection);
-        }
+    if (QQuickItem *overlay = Utility::Overlay(m_window)) {
+        connect(overlay, &QQuickItem::childrenChanged, this, &ModalState::watch,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        for (QQuickItem *popup : overlay->childItems())
+            connect(popup, &QQuickItem::visibleChanged, this, &ModalState::update, Qt::UniqueConnection);
+    }
     update();
 }
 
 void ModalState::update() {
+    // Nothing is open in a window that goes.
     QQuickItem *content = m_window ? m_window->contentItem() : nullptr;
     const bool open = content && Utility::ModalOpen(content);
     if (open == m_open)

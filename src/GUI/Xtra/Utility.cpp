@@ -32,23 +32,26 @@ QQuickItem *Utility::FindParent(QQuickItem *element, const char *className) {
     return FindParent(element, [className](QQuickItem *item) { return item->inherits(className); });
 }
 
+QQuickItem *Utility::Overlay(const QQuickWindow *window) {
+    // A child of the window's root item (the controls' classes have no public C++ headers).
+    QQuickItem *content = window ? window->contentItem() : nullptr;
+    if (content)
+        for (QQuickItem *layer : content->childItems())
+            if (layer->inherits("QQuickOverlay"))
+                return layer;
+    return nullptr;
+}
+
 bool Utility::ModalOpen(const QQuickItem *item) {
-    QQuickWindow *window = item ? item->window() : nullptr;
-    if (!window)
+    const QQuickItem *overlay = Overlay(item ? item->window() : nullptr);
+    if (!overlay)
         return false;
-    // Popups are shown in the overlay, a child of the window's root item; the item of each popup
-    // belongs to the popup (the controls' classes have no public C++ headers).
-    const QList<QQuickItem *> layers = window->contentItem()->childItems();
-    for (QQuickItem *layer : layers) {
-        if (!layer->inherits("QQuickOverlay"))
-            continue;
-        const QList<QQuickItem *> shown = layer->childItems();
-        for (QQuickItem *popupItem : shown) {
-            const QObject *popup = popupItem->parent();
-            if (popupItem->isVisible() && popupItem->inherits("QQuickPopupItem") && popup &&
-                (popup->property("modal").toBool() || popup->inherits("QQuickMenu")))
-                return true;
-        }
+    // The item of each popup shown in the overlay belongs to the popup.
+    for (const QQuickItem *popupItem : overlay->childItems()) {
+        const QObject *popup = popupItem->parent();
+        if (popupItem->isVisible() && popupItem->inherits("QQuickPopupItem") && popup &&
+            (popup->property("modal").toBool() || popup->inherits("QQuickMenu")))
+            return true;
     }
     return false;
 }

@@ -27,6 +27,9 @@ public:
     }
     static QQuickItem *FindParent(QQuickItem *element, const char *className);
 
+    // The layer popups are shown in, above a window's content; null while the window has none (it is
+    // made with the first popup shown).
+    static QQuickItem *Overlay(const QQuickWindow *window);
     // Whether the window of item shows a question or a menu: a modal popup (a dialog, the view
     // settings, a modal drawer) or a menu, open in its overlay. What lies beneath starts no drag and
     // takes no drop meanwhile, though Qt still hands the pointer handlers there their events.
